@@ -25,6 +25,8 @@ class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
+class GLProgram;
+class GLProgramState;
 
 constexpr unsigned int kRepeatForever = 0xfffffffeu;
 
@@ -228,6 +230,13 @@ public:
     ActionManager* getActionManager() const;
     EventDispatcher* getEventDispatcher() const;
 
+    // ---- Shader program (effects emulated on the CPU; defined in render/) -----------------
+    // The node uses the program's one shared state; null restores the standard program.
+    void setGLProgram(GLProgram* program);
+    GLProgram* getGLProgram() const;
+    void setGLProgramState(GLProgramState* state);
+    GLProgramState* getGLProgramState() const;
+
 protected:
     Node();
     template <class F>
@@ -270,8 +279,11 @@ protected:
     std::vector<Node*> _children;
     bool _running = false;
     bool _transitionFinished = false;
+    // Set while the parent runs this node's leaving hooks (guards a nested removal).
+    bool _beingDetached = false;
     std::function<void()> _onEnterCallback, _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback, _onExitTransitionDidStartCallback;
+    RefPtr<Ref> _glProgramState;  // a GLProgramState; released with the node
 };
 
 }  // namespace engine

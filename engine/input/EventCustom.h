@@ -1,0 +1,24 @@
+// A named event with an optional untyped payload. Delivery is synchronous, so the payload may
+// point to the sender's locals.
+#pragma once
+
+#include <string>
+
+#include "input/Event.h"
+
+namespace engine {
+
+class EventCustom : public Event {
+  public:
+    explicit EventCustom(const std::string& eventName) : Event(Type::CUSTOM), _eventName(eventName) {}
+
+    const std::string& getEventName() const { return _eventName; }
+    void setUserData(void* data) { _userData = data; }
+    void* getUserData() const { return _userData; }
+
+  private:
+    std::string _eventName;
+    void* _userData = nullptr;
+};
+
+} // namespace engine

@@ -1,0 +1,274 @@
+// SDL backends: coordinate mapping (world y-up to target y-down), blend mapping, clip stack,
+// offscreen layers and read-back.
+#include "render/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Log.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+SDL_BlendMode toSdlBlend(const BlendFunc& b) {
+    // Textures hold straight alpha, so both "normal" pairs are ordinary alpha blending; the two
+    // additive pairs add. Anything else falls back to alpha blending.
+    if (b.dst == blend::ONE && (b.src == blend::SRC_ALPHA || b.src == blend::ONE)) return SDL_BLENDMODE_ADD;
+    return SDL_BLENDMODE_BLEND;
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void unpremultiply(Image& img) {
+    unsigned char* p = img.getData();
+    for (std::size_t i = 0; i + 3 < img.getDataLen(); i += 4) {
+        unsigned a = p[i + 3];
+        if (a == 0) {
+            p[i] = p[i + 1] = p[i + 2] = 0;
+        } else if (a < 255) {
+            for (int c = 0; c < 3; ++c) p[i + c] = static_cast<unsigned char>(std::min(255u, (p[i + c] * 255u + a / 2) / a));
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        log(LogLevel::Error, "render", "bad offscreen size");
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        log(LogLevel::Error, "render", std::string("cannot create surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    if (!r) {
+        log(LogLevel::Error, "render", std::string("cannot create software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->_surface = surface;
+    out->_renderer = r;
+    out->_width = width;
+    out->_height = height;
+    out->_targets.push_back({nullptr, Rect(0, 0, float(width), float(height))});
+    return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width, int height) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(LogLevel::Warning, "render", std::string("no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_SHOWN);
+    if (!w) {
+        log(LogLevel::Warning, "render", std::string("cannot open a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log(LogLevel::Warning, "render", std::string("cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->_window = w;
+    out->_renderer = r;
+    out->_width = width;
+    out->_height = height;
+    out->_targets.push_back({nullptr, Rect(0, 0, float(width), float(height))});
+    return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (Renderer::current() == this) Renderer::current() = nullptr;
+    for (auto& t : _targets)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    if (_renderer) {
+        Texture2D::forgetRenderer(_renderer);
+        SDL_DestroyRenderer(_renderer);
+    }
+    if (_surface) SDL_FreeSurface(_surface);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void SdlRenderer::setWindowViewSize(int width, int height) {
+    if (!_window || width <= 0 || height <= 0 || _targets.size() != 1) return;
+    _width = width;
+    _height = height;
+    _targets[0].world = Rect(0, 0, float(width), float(height));
+}
+
+Vec2 SdlRenderer::toTarget(const Vec2& p) const {
+    const Rect& w = _targets.back().world;
+    return Vec2(p.x - w.origin.x, w.getMaxY() - p.y);
+}
+
+void SdlRenderer::beginFrame(const Color4B& c) {
+    _drawCalls = 0;
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+    applyClip();
+}
+
+void SdlRenderer::endFrame() {
+    if (_window)
+        SDL_RenderPresent(_renderer);
+    else
+        SDL_RenderFlush(_renderer);
+}
+
+void SdlRenderer::drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& color,
+                                const BlendFunc& blend) {
+    RenderVertex v[4] = {
+        {world.apply({r.getMinX(), r.getMinY()}), color, {0, 1}},
+        {world.apply({r.getMaxX(), r.getMinY()}), color, {1, 1}},
+        {world.apply({r.getMinX(), r.getMaxY()}), color, {0, 0}},
+        {world.apply({r.getMaxX(), r.getMaxY()}), color, {1, 0}},
+    };
+    static const int idx[6] = {0, 1, 2, 2, 1, 3};
+    drawTriangles(nullptr, v, 4, idx, 6, blend);
+}
+
+void SdlRenderer::drawTriangles(Texture2D* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                                int indexCount, const BlendFunc& blend) {
+    if (!vertices || vertexCount <= 0 || !indices || indexCount <= 0) return;
+    if (!_clipEmpty.empty() && _clipEmpty.back()) return;
+    SDL_Texture* tex = nullptr;
+    if (_coverage) texture = nullptr;
+    if (texture) {
+        tex = texture->sdlTextureFor(_renderer);
+        if (!tex) return;
+        SDL_SetTextureBlendMode(tex, toSdlBlend(blend));
+    } else {
+        SDL_SetRenderDrawBlendMode(_renderer, toSdlBlend(blend));
+    }
+    _scratch.resize(sizeof(SDL_Vertex) * std::size_t(vertexCount));
+    auto* sv = reinterpret_cast<SDL_Vertex*>(_scratch.data());
+    for (int i = 0; i < vertexCount; ++i) {
+        Vec2 p = toTarget(vertices[i].position);
+        sv[i].position = {p.x, p.y};
+        const Color4B& c = _coverage ? Color4B::WHITE : vertices[i].color;
+        sv[i].color = {c.r, c.g, c.b, c.a};
+        sv[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+    }
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) return;
+    SDL_RenderGeometry(_renderer, tex, sv, vertexCount, indices, indexCount);
+    ++_drawCalls;
+}
+
+void SdlRenderer::applyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const Rect& c = _clips.back();
+    const Rect& w = _targets.back().world;
+    SDL_Rect r;
+    r.x = int(std::floor(c.getMinX() - w.origin.x));
+    r.y = int(std::floor(w.getMaxY() - c.getMaxY()));
+    r.w = int(std::ceil(c.getMaxX() - w.origin.x)) - r.x;
+    r.h = int(std::ceil(w.getMaxY() - c.getMinY())) - r.y;
+    if (r.w <= 0 || r.h <= 0) return;  // drawing is skipped through _clipEmpty
+    SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void SdlRenderer::pushClipRect(const Rect& worldRect) {
+    Rect r = _clips.empty() ? worldRect : intersect(_clips.back(), worldRect);
+    _clips.push_back(r);
+    _clipEmpty.push_back(r.size.width <= 0 || r.size.height <= 0);
+    applyClip();
+}
+
+void SdlRenderer::popClipRect() {
+    if (_clips.empty()) return;
+    _clips.pop_back();
+    _clipEmpty.pop_back();
+    applyClip();
+}
+
+bool SdlRenderer::pushLayer(const Rect& worldRect) {
+    float x0 = std::floor(worldRect.getMinX()), y0 = std::floor(worldRect.getMinY());
+    int w = int(std::ceil(worldRect.getMaxX()) - x0), h = int(std::ceil(worldRect.getMaxY()) - y0);
+    w = std::clamp(w, 1, 8192);
+    h = std::clamp(h, 1, 8192);
+    SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) {
+        log(LogLevel::Warning, "render", std::string("cannot create layer: ") + SDL_GetError());
+        return false;
+    }
+    if (SDL_SetRenderTarget(_renderer, t) != 0) {
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    _targets.push_back({t, Rect(x0, y0, float(w), float(h))});
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    applyClip();
+    return true;
+}
+
+bool SdlRenderer::popLayer(Image& out) {
+    if (_targets.size() <= 1) return false;
+    Target top = _targets.back();
+    int w = int(top.world.size.width), h = int(top.world.size.height);
+    Image img(w, h);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.getData(), w * 4) == 0;
+    _targets.pop_back();
+    SDL_SetRenderTarget(_renderer, _targets.back().texture);
+    SDL_DestroyTexture(top.texture);
+    applyClip();
+    if (!ok) return false;
+    unpremultiply(img);
+    out = std::move(img);
+    return true;
+}
+
+bool SdlRenderer::readPixels(Image& out) {
+    const Rect& world = _targets.back().world;
+    int w = int(world.size.width), h = int(world.size.height);
+    Image img(w, h);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    bool ok = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.getData(), w * 4) == 0;
+    applyClip();
+    if (!ok) return false;
+    unpremultiply(img);  // a no-op on opaque pixels; render textures may be cleared transparent
+    out = std::move(img);
+    return true;
+}
+
+std::unique_ptr<Renderer> createRenderer(RenderMode mode, int width, int height, const std::string& title) {
+    if (mode == RenderMode::Window) {
+        if (auto r = SdlRenderer::createWindow(title, width, height)) return r;
+        log(LogLevel::Warning, "render", "falling back to the offscreen renderer");
+        mode = RenderMode::Offscreen;
+    }
+    if (mode == RenderMode::Offscreen) {
+        if (auto r = SdlRenderer::createOffscreen(width, height)) return r;
+        log(LogLevel::Warning, "render", "falling back to no rendering");
+    }
+    return std::make_unique<NullRenderer>(width, height);
+}
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+// A scene: the root of a tree shown by the director. It covers the whole window and is
+// positioned by its lower-left corner.
+#pragma once
+
+#include "scene/Node.h"
+
+namespace engine {
+
+class Scene : public Node {
+public:
+    static Scene* create();
+    bool init() override;
+
+protected:
+    Scene();
+};
+
+}  // namespace engine
