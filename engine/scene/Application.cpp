@@ -21,24 +21,32 @@ std::function<void(int)>& exitHook() {
     static std::function<void(int)> hook;
     return hook;
 }
-}  // namespace
+} // namespace
 
 Application*& Application::instanceSlot() {
     static Application* instance = nullptr;
     return instance;
 }
 
-Application::Application() { instanceSlot() = this; }
+Application::Application() {
+    instanceSlot() = this;
+}
 
 Application::~Application() {
     if (instanceSlot() == this) instanceSlot() = nullptr;
 }
 
-Application* Application::getInstance() { return instanceSlot(); }
+Application* Application::getInstance() {
+    return instanceSlot();
+}
 
-void Application::setGLContextAttrs(const GLContextAttrs& attrs) { contextAttrs() = attrs; }
+void Application::setGLContextAttrs(const GLContextAttrs& attrs) {
+    contextAttrs() = attrs;
+}
 
-GLContextAttrs Application::getGLContextAttrs() { return contextAttrs(); }
+GLContextAttrs Application::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 bool Application::launch() {
     initGLContextAttrs();
@@ -76,11 +84,13 @@ void Application::exitProcess(int code) {
     std::exit(code);
 }
 
-void Application::setExitHook(std::function<void(int)> hook) { exitHook() = std::move(hook); }
+void Application::setExitHook(std::function<void(int)> hook) {
+    exitHook() = std::move(hook);
+}
 
 void Application::resetForTests() {
     contextAttrs() = GLContextAttrs();
     exitHook() = nullptr;
 }
 
-}  // namespace engine
+} // namespace engine

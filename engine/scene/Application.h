@@ -18,7 +18,7 @@ struct GLContextAttrs {
 };
 
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;
@@ -54,8 +54,8 @@ public:
     // Test-only: default context attributes and std::exit as the exit hook.
     static void resetForTests();
 
-private:
+  private:
     static Application*& instanceSlot();
 };
 
-}  // namespace engine
+} // namespace engine

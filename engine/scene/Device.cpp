@@ -16,7 +16,7 @@ DeviceState& state() {
     static DeviceState s;
     return s;
 }
-}  // namespace
+} // namespace
 
 int Device::getDPI() {
     std::lock_guard<std::mutex> lock(state().mutex);
@@ -55,4 +55,4 @@ void Device::resetForTests() {
     state().version = "1.0.0";
 }
 
-}  // namespace engine
+} // namespace engine

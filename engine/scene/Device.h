@@ -8,7 +8,7 @@
 namespace engine {
 
 class Device {
-public:
+  public:
     // Dots per inch (default 160).
     static int getDPI();
     static void setDPI(int dpi);
@@ -25,4 +25,4 @@ public:
     static void resetForTests();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -29,7 +29,7 @@ int64_t steadyMicros() {
 
 // A measured frame longer than this is treated as one frame interval (debugger stops, drags).
 constexpr double kMaxFrameDelta = 0.2;
-}  // namespace
+} // namespace
 
 Director* Director::getInstance() {
     Director*& slot = instanceSlot();
@@ -37,7 +37,9 @@ Director* Director::getInstance() {
     return slot;
 }
 
-Director* Director::peekInstance() { return instanceSlot(); }
+Director* Director::peekInstance() {
+    return instanceSlot();
+}
 
 void Director::destroyInstance() {
     Director* d = instanceSlot();
@@ -70,9 +72,15 @@ Director::~Director() {
     ENGINE_SAFE_RELEASE_NULL(_eventDispatcher);
 }
 
-Scheduler* Director::getScheduler() { return _scheduler; }
-ActionManager* Director::getActionManager() { return _actionManager; }
-EventDispatcher* Director::getEventDispatcher() { return _eventDispatcher; }
+Scheduler* Director::getScheduler() {
+    return _scheduler;
+}
+ActionManager* Director::getActionManager() {
+    return _actionManager;
+}
+EventDispatcher* Director::getEventDispatcher() {
+    return _eventDispatcher;
+}
 
 // ---- View and sizes --------------------------------------------------------------------------
 
@@ -83,8 +91,12 @@ void Director::setOpenGLView(GLView* view) {
     _view = view;
 }
 
-Size Director::getWinSize() const { return _view ? _view->getFrameSize() : Size(); }
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : Size(); }
+Size Director::getWinSize() const {
+    return _view ? _view->getFrameSize() : Size();
+}
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : Size();
+}
 
 // ---- Scene requests ----------------------------------------------------------------------------
 
@@ -111,9 +123,13 @@ void Director::pushScene(Scene* scene) {
     _pending.push_back({Op::Push, RefPtr<Scene>(scene)});
 }
 
-void Director::popScene() { _pending.push_back({Op::Pop, {}}); }
+void Director::popScene() {
+    _pending.push_back({Op::Pop, {}});
+}
 
-void Director::popToRootScene() { _pending.push_back({Op::PopToRoot, {}}); }
+void Director::popToRootScene() {
+    _pending.push_back({Op::PopToRoot, {}});
+}
 
 void Director::replaceScene(Scene* scene) {
     if (!scene) {
@@ -124,7 +140,9 @@ void Director::replaceScene(Scene* scene) {
     _pending.push_back({Op::Replace, RefPtr<Scene>(scene)});
 }
 
-void Director::end() { _pending.push_back({Op::End, {}}); }
+void Director::end() {
+    _pending.push_back({Op::End, {}});
+}
 
 void Director::finishTransition(TransitionScene* transition) {
     if (!transition) return;
@@ -133,7 +151,8 @@ void Director::finishTransition(TransitionScene* transition) {
 
 std::vector<Scene*> Director::getSceneStack() const {
     std::vector<Scene*> out;
-    for (const auto& s : _stack) out.push_back(s.get());
+    for (const auto& s : _stack)
+        out.push_back(s.get());
     return out;
 }
 
@@ -157,46 +176,46 @@ void Director::applySceneChanges() {
     for (auto& r : requests) {
         if (endRequested) break;
         switch (r.op) {
-            case Op::Push:
-                _stack.push_back(r.scene);
-                break;
-            case Op::Pop:
-                if (_stack.size() <= 1) {
-                    log(LogLevel::Info, "director", "popScene on the last scene ends the main loop");
-                    endRequested = true;
-                } else {
-                    removed.push_back(_stack.back());
-                    _stack.pop_back();
-                }
-                break;
-            case Op::PopToRoot:
-                while (_stack.size() > 1) {
-                    removed.push_back(_stack.back());
-                    _stack.pop_back();
-                }
-                break;
-            case Op::Replace:
-                if (!_stack.empty()) {
-                    removed.push_back(_stack.back());
-                    _stack.back() = r.scene;
-                } else {
-                    _stack.push_back(r.scene);
-                }
-                break;
-            case Op::End:
+        case Op::Push:
+            _stack.push_back(r.scene);
+            break;
+        case Op::Pop:
+            if (_stack.size() <= 1) {
+                log(LogLevel::Info, "director", "popScene on the last scene ends the main loop");
                 endRequested = true;
-                break;
-            case Op::FinishTransition: {
-                auto* t = static_cast<TransitionScene*>(r.scene.get());
-                for (auto& s : _stack) {
-                    if (s.get() == t) {
-                        removed.push_back(s);
-                        s = RefPtr<Scene>(t->getInScene());
-                        break;
-                    }
-                }
-                break;
+            } else {
+                removed.push_back(_stack.back());
+                _stack.pop_back();
             }
+            break;
+        case Op::PopToRoot:
+            while (_stack.size() > 1) {
+                removed.push_back(_stack.back());
+                _stack.pop_back();
+            }
+            break;
+        case Op::Replace:
+            if (!_stack.empty()) {
+                removed.push_back(_stack.back());
+                _stack.back() = r.scene;
+            } else {
+                _stack.push_back(r.scene);
+            }
+            break;
+        case Op::End:
+            endRequested = true;
+            break;
+        case Op::FinishTransition: {
+            auto* t = static_cast<TransitionScene*>(r.scene.get());
+            for (auto& s : _stack) {
+                if (s.get() == t) {
+                    removed.push_back(s);
+                    s = RefPtr<Scene>(t->getInScene());
+                    break;
+                }
+            }
+            break;
+        }
         }
     }
     if (endRequested) {
@@ -303,15 +322,19 @@ void Director::startAnimation() {
     _resetClock = true;
 }
 
-void Director::stopAnimation() { _animating = false; }
-
-void Director::pause() { _paused = true; }
-
-void Director::resume() {
-    _paused = false;
+void Director::stopAnimation() {
+    _animating = false;
 }
 
-void Director::tick(float dt) { frame(dt < 0.0f ? 0.0f : dt); }
+void Director::pause() {
+    _paused = true;
+}
+
+void Director::resume() { _paused = false; }
+
+void Director::tick(float dt) {
+    frame(dt < 0.0f ? 0.0f : dt);
+}
 
 void Director::mainLoop() {
     if (!_animating) {
@@ -353,4 +376,4 @@ void Director::drawScene() {
     Renderer::current() = previous;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -33,10 +33,10 @@ class Scheduler;
 class TransitionScene;
 
 class Director {
-public:
+  public:
     // Converts and dispatches the platform's pending input; called at the start of a frame.
     class InputSource {
-    public:
+      public:
         virtual ~InputSource() = default;
         virtual void pollEvents() = 0;
     };
@@ -110,7 +110,7 @@ public:
     // on the stack at the next switch point.
     void finishTransition(TransitionScene* transition);
 
-private:
+  private:
     Director();
     ~Director();
     Director(const Director&) = delete;
@@ -151,4 +151,4 @@ private:
     uint64_t _totalFrames = 0;
 };
 
-}  // namespace engine
+} // namespace engine

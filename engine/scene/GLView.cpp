@@ -8,14 +8,16 @@ GLView::Factory& factorySlot() {
     static GLView::Factory factory;
     return factory;
 }
-}  // namespace
+} // namespace
 
 GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     if (factorySlot()) return factorySlot()(viewName, rect, frameZoomFactor);
     return HeadlessGLView::createWithRect(viewName, rect, frameZoomFactor);
 }
 
-void GLView::setFactory(Factory factory) { factorySlot() = std::move(factory); }
+void GLView::setFactory(Factory factory) {
+    factorySlot() = std::move(factory);
+}
 
 HeadlessGLView* HeadlessGLView::create(const std::string& viewName) {
     return createWithRect(viewName, Rect(0, 0, 960, 640), 1.0f);
@@ -33,4 +35,4 @@ bool HeadlessGLView::init(const std::string& viewName, const Rect& rect, float f
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

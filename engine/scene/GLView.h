@@ -12,14 +12,16 @@
 namespace engine {
 
 class GLView : public Ref {
-public:
-    using Factory = std::function<GLView*(const std::string& viewName, const Rect& rect, float frameZoomFactor)>;
+  public:
+    using Factory =
+        std::function<GLView*(const std::string& viewName, const Rect& rect, float frameZoomFactor)>;
 
     ~GLView() override = default;
 
     // Makes the view the host chose at start (a window, or headless when no factory is set).
     // The result is autoreleased; null when the view cannot be made.
-    static GLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);
+    static GLView* createWithRect(const std::string& viewName, const Rect& rect,
+                                  float frameZoomFactor = 1.0f);
     // Installs the host's view maker; an empty function restores the headless view.
     static void setFactory(Factory factory);
 
@@ -43,7 +45,7 @@ public:
     // Closes the window, if any.
     virtual void end() {}
 
-protected:
+  protected:
     GLView() = default;
     std::string _viewName;
     Size _frameSize;
@@ -53,11 +55,12 @@ protected:
 
 // A view without a window, for tests and no-render runs.
 class HeadlessGLView : public GLView {
-public:
+  public:
     // Title, frame rectangle (its size is the frame size) and zoom factor.
     static HeadlessGLView* create(const std::string& viewName);
-    static HeadlessGLView* createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor = 1.0f);
+    static HeadlessGLView* createWithRect(const std::string& viewName, const Rect& rect,
+                                          float frameZoomFactor = 1.0f);
     bool init(const std::string& viewName, const Rect& rect, float frameZoomFactor);
 };
 
-}  // namespace engine
+} // namespace engine

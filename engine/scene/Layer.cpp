@@ -15,7 +15,9 @@ Layer::Layer() {
     _anchorPoint = Vec2(0.5f, 0.5f);
 }
 
-Layer::~Layer() { ENGINE_SAFE_RELEASE_NULL(_touchListener); }
+Layer::~Layer() {
+    ENGINE_SAFE_RELEASE_NULL(_touchListener);
+}
 
 Layer* Layer::create() {
     auto* obj = new Layer();
@@ -59,7 +61,9 @@ void Layer::setSwallowsTouches(bool swallows) {
     if (_touchListener) _touchListener->setSwallowTouches(swallows);
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return true; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+    return true;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}
@@ -75,7 +79,7 @@ LayerColor* finish(LayerColor* layer, bool ok) {
     delete layer;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 LayerColor::LayerColor() = default;
 
@@ -94,7 +98,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return finish(layer, layer->initWithColor(color, width, height));
 }
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+    return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size win = Director::getInstance()->getWinSize();
@@ -109,9 +115,15 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, _contentSize.height)); }
-void LayerColor::changeHeight(float height) { setContentSize(Size(_contentSize.width, height)); }
-void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
+void LayerColor::changeWidth(float width) {
+    setContentSize(Size(width, _contentSize.height));
+}
+void LayerColor::changeHeight(float height) {
+    setContentSize(Size(_contentSize.width, height));
+}
+void LayerColor::changeWidthAndHeight(float width, float height) {
+    setContentSize(Size(width, height));
+}
 
 void LayerColor::draw(Renderer* renderer, const AffineTransform& worldTransform) {
     if (!renderer) return;
@@ -119,4 +131,4 @@ void LayerColor::draw(Renderer* renderer, const AffineTransform& worldTransform)
                             Color4B(_displayedColor, _displayedOpacity), _blendFunc);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -12,7 +12,7 @@ class EventListenerTouchOneByOne;
 class Touch;
 
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     ~Layer() override;
     bool init() override;
@@ -33,7 +33,7 @@ public:
 
     EventListenerTouchOneByOne* getTouchListener() const { return _touchListener; }
 
-protected:
+  protected:
     Layer();
 
     EventListenerTouchOneByOne* _touchListener = nullptr;
@@ -41,7 +41,7 @@ protected:
 };
 
 class LayerColor : public Layer {
-public:
+  public:
     // Transparent black, window-sized.
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
@@ -59,9 +59,9 @@ public:
 
     void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 
-protected:
+  protected:
     LayerColor();
     BlendFunc _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -23,7 +23,9 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
-void warn(const std::string& message) { log(LogLevel::Warning, "node", message); }
+void warn(const std::string& message) {
+    log(LogLevel::Warning, "node", message);
+}
 
 bool comesBefore(const Node* a, const Node* b) {
     if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -34,7 +36,7 @@ bool comesBefore(const Node* a, const Node* b) {
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
     return std::vector<RefPtr<Node>>(children.begin(), children.end());
 }
-}  // namespace
+} // namespace
 
 Node::Node() = default;
 
@@ -48,7 +50,9 @@ Node* Node::create() {
     return nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     if (Director* director = Director::peekInstance()) {
@@ -66,8 +70,12 @@ Node::~Node() {
 
 // ---- Position, anchor, size ----------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) { _position = position; }
-const Vec2& Node::getPosition() const { return _position; }
+void Node::setPosition(const Vec2& position) {
+    _position = position;
+}
+const Vec2& Node::getPosition() const {
+    return _position;
+}
 
 void Node::getPosition(float* x, float* y) const {
     const Vec2& p = getPosition();
@@ -79,41 +87,71 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     _anchorPoint = anchor;
     updateAnchorPointInPoints();
 }
-const Vec2& Node::getAnchorPoint() const { return _anchorPoint; }
-const Vec2& Node::getAnchorPointInPoints() const { return _anchorPointInPoints; }
+const Vec2& Node::getAnchorPoint() const {
+    return _anchorPoint;
+}
+const Vec2& Node::getAnchorPointInPoints() const {
+    return _anchorPointInPoints;
+}
 
 void Node::setContentSize(const Size& size) {
     _contentSize = size;
     updateAnchorPointInPoints();
 }
-const Size& Node::getContentSize() const { return _contentSize; }
+const Size& Node::getContentSize() const {
+    return _contentSize;
+}
 
 void Node::updateAnchorPointInPoints() {
     _anchorPointInPoints = Vec2(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
 }
 
-void Node::ignoreAnchorPointForPosition(bool ignore) { _ignoreAnchorPointForPosition = ignore; }
-bool Node::isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    _ignoreAnchorPointForPosition = ignore;
+}
+bool Node::isIgnoreAnchorPointForPosition() const {
+    return _ignoreAnchorPointForPosition;
+}
 
 // ---- Scale and rotation ----------------------------------------------------------------------
 
-void Node::setScale(float scale) { _scaleX = _scaleY = scale; }
+void Node::setScale(float scale) {
+    _scaleX = _scaleY = scale;
+}
 void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
 }
-void Node::setScaleX(float scaleX) { _scaleX = scaleX; }
-void Node::setScaleY(float scaleY) { _scaleY = scaleY; }
-float Node::getScale() const { return _scaleX; }
-float Node::getScaleX() const { return _scaleX; }
-float Node::getScaleY() const { return _scaleY; }
-void Node::setRotation(float degrees) { _rotation = degrees; }
-float Node::getRotation() const { return _rotation; }
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+}
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+}
+float Node::getScale() const {
+    return _scaleX;
+}
+float Node::getScaleX() const {
+    return _scaleX;
+}
+float Node::getScaleY() const {
+    return _scaleY;
+}
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+}
+float Node::getRotation() const {
+    return _rotation;
+}
 
 // ---- Visibility, opacity, colour ---------------------------------------------------------------
 
-void Node::setVisible(bool visible) { _visible = visible; }
-bool Node::isVisible() const { return _visible; }
+void Node::setVisible(bool visible) {
+    _visible = visible;
+}
+bool Node::isVisible() const {
+    return _visible;
+}
 
 bool Node::isVisibleWithAncestors() const {
     for (const Node* n = this; n; n = n->_parent)
@@ -126,13 +164,18 @@ void Node::setOpacity(uint8_t opacity) {
     _displayedOpacity = opacity;
     updateCascadeOpacity();
 }
-uint8_t Node::getOpacity() const { return _realOpacity; }
-uint8_t Node::getDisplayedOpacity() const { return _displayedOpacity; }
+uint8_t Node::getOpacity() const {
+    return _realOpacity;
+}
+uint8_t Node::getDisplayedOpacity() const {
+    return _displayedOpacity;
+}
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     if (_cascadeOpacityEnabled)
-        for (Node* child : _children) child->updateDisplayedOpacity(_displayedOpacity);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(_displayedOpacity);
 }
 
 // Recomputes this node's displayed opacity from its parent (when the parent cascades) and
@@ -149,25 +192,33 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
     if (enabled) {
         updateCascadeOpacity();
     } else {
-        for (Node* child : _children) child->updateDisplayedOpacity(255);
+        for (Node* child : _children)
+            child->updateDisplayedOpacity(255);
     }
 }
-bool Node::isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
+bool Node::isCascadeOpacityEnabled() const {
+    return _cascadeOpacityEnabled;
+}
 
 void Node::setColor(const Color3B& color) {
     _realColor = color;
     _displayedColor = color;
     updateCascadeColor();
 }
-const Color3B& Node::getColor() const { return _realColor; }
-const Color3B& Node::getDisplayedColor() const { return _displayedColor; }
+const Color3B& Node::getColor() const {
+    return _realColor;
+}
+const Color3B& Node::getDisplayedColor() const {
+    return _displayedColor;
+}
 
 void Node::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor.r = static_cast<uint8_t>(_realColor.r * parentColor.r / 255);
     _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
     _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
     if (_cascadeColorEnabled)
-        for (Node* child : _children) child->updateDisplayedColor(_displayedColor);
+        for (Node* child : _children)
+            child->updateDisplayedColor(_displayedColor);
 }
 
 void Node::updateCascadeColor() {
@@ -182,10 +233,13 @@ void Node::setCascadeColorEnabled(bool enabled) {
     if (enabled) {
         updateCascadeColor();
     } else {
-        for (Node* child : _children) child->updateDisplayedColor(Color3B::WHITE);
+        for (Node* child : _children)
+            child->updateDisplayedColor(Color3B::WHITE);
     }
 }
-bool Node::isCascadeColorEnabled() const { return _cascadeColorEnabled; }
+bool Node::isCascadeColorEnabled() const {
+    return _cascadeColorEnabled;
+}
 
 // ---- Identity ------------------------------------------------------------------------------------
 
@@ -313,7 +367,9 @@ void Node::reorderChild(Node* child, int localZOrder) {
     _children.insert(pos, child);
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (_parent) _parent->removeChild(this, cleanup);
@@ -342,7 +398,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
     if (Node* child = getChildByName(name)) removeChild(child, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (auto& child : snapshot(_children)) {
@@ -372,12 +430,16 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     if (it == _children.end()) return;
     _children.erase(it);
     child->_parent = nullptr;
+    // Out of a cascading parent, the child shows its own opacity and colour again.
+    if (_cascadeOpacityEnabled) child->updateDisplayedOpacity(255);
+    if (_cascadeColorEnabled) child->updateDisplayedColor(Color3B::WHITE);
     child->release();
 }
 
 Scene* Node::getScene() const {
     const Node* root = this;
-    while (root->_parent) root = root->_parent;
+    while (root->_parent)
+        root = root->_parent;
     return dynamic_cast<Scene*>(const_cast<Node*>(root));
 }
 
@@ -423,15 +485,21 @@ void Node::cleanup() {
 
 // ---- Scheduling ------------------------------------------------------------------------------------
 
-void Node::update(float dt) { (void)dt; }
+void Node::update(float dt) {
+    (void)dt;
+}
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+    scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdate(this, priority, !_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(const std::function<void(float)>& callback, const std::string& key) {
     schedule(callback, 0.0f, kRepeatForever, 0.0f, key);
@@ -441,8 +509,8 @@ void Node::schedule(const std::function<void(float)>& callback, float interval, 
     schedule(callback, interval, kRepeatForever, 0.0f, key);
 }
 
-void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat, float delay,
-                    const std::string& key) {
+void Node::schedule(const std::function<void(float)>& callback, float interval, unsigned int repeat,
+                    float delay, const std::string& key) {
     if (!callback) {
         warn("schedule: empty callback ignored");
         return;
@@ -454,11 +522,17 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
     schedule(callback, 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 // ---- Actions ---------------------------------------------------------------------------------------
 
@@ -476,11 +550,17 @@ void Node::stopAction(Action* action) {
     getActionManager()->removeAction(action);
 }
 
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
 
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);
@@ -498,9 +578,15 @@ void Node::resume() {
     getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
+ActionManager* Node::getActionManager() const {
+    return Director::getInstance()->getActionManager();
+}
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // ---- Transforms ------------------------------------------------------------------------------------
 
@@ -516,19 +602,28 @@ AffineTransform Node::getNodeToParentTransform() const {
         .then(AffineTransform::translation(translate.x, translate.y));
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = _parent; p; p = p->_parent) t = t.then(p->getNodeToParentTransform());
+    for (const Node* p = _parent; p; p = p->_parent)
+        t = t.then(p->getNodeToParentTransform());
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
@@ -573,4 +668,4 @@ void Node::draw(Renderer* renderer, const AffineTransform& worldTransform) {
     (void)worldTransform;
 }
 
-}  // namespace engine
+} // namespace engine

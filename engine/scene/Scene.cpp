@@ -26,4 +26,4 @@ bool Scene::init() {
     return true;
 }
 
-}  // namespace engine
+} // namespace engine

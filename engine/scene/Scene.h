@@ -7,12 +7,12 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     bool init() override;
 
-protected:
+  protected:
     Scene();
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,8 +13,7 @@ namespace {
 // Tag of the actions a transition runs on the scenes it holds (stopped if it is cut short).
 constexpr int kTransitionActionTag = 0x7A11517;
 
-template <class T>
-T* finishCreate(T* obj, bool ok) {
+template <class T> T* finishCreate(T* obj, bool ok) {
     if (ok) {
         obj->autorelease();
         return obj;
@@ -32,9 +31,10 @@ void resetLook(Node* scene) {
 
 // Runs `finish` on the transition after `duration` seconds of scaled time.
 void runFinishAfter(TransitionScene* t, float duration) {
-    t->runAction(Sequence::create(DelayTime::create(duration), CallFunc::create([t] { t->finish(); }), nullptr));
+    t->runAction(
+        Sequence::create(DelayTime::create(duration), CallFunc::create([t] { t->finish(); }), nullptr));
 }
-}  // namespace
+} // namespace
 
 // ---- TransitionScene -----------------------------------------------------------------------
 
@@ -143,7 +143,8 @@ void TransitionFade::onEnter() {
     addChild(layer, 2, kSceneFade);
     const float half = _duration / 2.0f;
     layer->runAction(Sequence::create(FadeIn::create(half), CallFunc::create([this] { hideOutShowIn(); }),
-                                      FadeOut::create(half), CallFunc::create([this] { finish(); }), nullptr));
+                                      FadeOut::create(half), CallFunc::create([this] { finish(); }),
+                                      nullptr));
 }
 
 void TransitionFade::onExit() {
@@ -153,7 +154,9 @@ void TransitionFade::onExit() {
 
 // ---- TransitionCrossFade ---------------------------------------------------------------------
 
-TransitionCrossFade::TransitionCrossFade() { _isInSceneOnTop = false; }
+TransitionCrossFade::TransitionCrossFade() {
+    _isInSceneOnTop = false;
+}
 
 TransitionCrossFade* TransitionCrossFade::create(float duration, Scene* scene) {
     auto* t = new TransitionCrossFade();
@@ -173,7 +176,8 @@ void TransitionCrossFade::onEnter() {
         pending.pop_back();
         _savedCascade.emplace_back(RefPtr<Node>(n), n->isCascadeOpacityEnabled());
         n->setCascadeOpacityEnabled(true);
-        for (Node* c : n->getChildren()) pending.push_back(c);
+        for (Node* c : n->getChildren())
+            pending.push_back(c);
     }
     _outScene->setOpacity(255);
     if (Action* fade = FadeOut::create(_duration)) {
@@ -187,7 +191,8 @@ void TransitionCrossFade::restoreOutScene() {
     _outScene->stopActionByTag(kTransitionActionTag);
     _outScene->setOpacity(255);
     // Children first, so a parent's restored flag does not push its opacity down again.
-    for (auto it = _savedCascade.rbegin(); it != _savedCascade.rend(); ++it) it->first->setCascadeOpacityEnabled(it->second);
+    for (auto it = _savedCascade.rbegin(); it != _savedCascade.rend(); ++it)
+        it->first->setCascadeOpacityEnabled(it->second);
     _savedCascade.clear();
 }
 
@@ -230,4 +235,4 @@ void TransitionShrinkGrow::onExit() {
     _outScene->setScale(1.0f);
 }
 
-}  // namespace engine
+} // namespace engine

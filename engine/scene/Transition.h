@@ -15,7 +15,7 @@
 namespace engine {
 
 class TransitionScene : public Scene {
-public:
+  public:
     static TransitionScene* create(float duration, Scene* scene);
     ~TransitionScene() override;
     // Holds `scene` as the incoming and the director's running scene as the outgoing one.
@@ -38,7 +38,7 @@ public:
     float getDuration() const { return _duration; }
     bool isFinishing() const { return _finishing; }
 
-protected:
+  protected:
     TransitionScene();
     // Whether the incoming scene draws above the outgoing one.
     bool _isInSceneOnTop = true;
@@ -53,7 +53,7 @@ protected:
 // TransitionScene::onEnter() and add their own layer at z 2 with tag kSceneFade; the exit
 // removes that layer.
 class TransitionFade : public TransitionScene {
-public:
+  public:
     static constexpr int kSceneFade = 0xFADEFADE;
 
     static TransitionFade* create(float duration, Scene* scene);
@@ -66,7 +66,7 @@ public:
 
     const Color3B& getFadeColor() const { return _fadeColor; }
 
-protected:
+  protected:
     TransitionFade();
     Color3B _fadeColor = Color3B::BLACK;
 };
@@ -74,13 +74,13 @@ protected:
 // The outgoing scene fades out on top of the incoming one. Opacity cascades through the whole
 // outgoing tree while the transition runs; every node's own cascade flag is put back after.
 class TransitionCrossFade : public TransitionScene {
-public:
+  public:
     static TransitionCrossFade* create(float duration, Scene* scene);
     bool initWithDuration(float duration, Scene* scene) override;
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     TransitionCrossFade();
     void restoreOutScene();
     std::vector<std::pair<RefPtr<Node>, bool>> _savedCascade;
@@ -89,14 +89,14 @@ protected:
 // The outgoing scene shrinks towards (1/3, 0.5) while the incoming one grows from (2/3, 0.5),
 // both eased out with rate 2.
 class TransitionShrinkGrow : public TransitionScene {
-public:
+  public:
     static TransitionShrinkGrow* create(float duration, Scene* scene);
     void onEnter() override;
     void onExit() override;
 
-protected:
+  protected:
     TransitionShrinkGrow() = default;
     Vec2 _savedInAnchor, _savedOutAnchor;
 };
 
-}  // namespace engine
+} // namespace engine

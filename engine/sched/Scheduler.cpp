@@ -11,7 +11,7 @@ namespace {
 // Tolerance when comparing accumulated time with an interval: float frame times summed in
 // double (120 x 1/60) must reach a 2 s interval exactly.
 constexpr double kTimeEpsilon = 1e-6;
-}  // namespace
+} // namespace
 
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
@@ -104,7 +104,8 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 std::vector<std::string> Scheduler::getScheduledKeys(const void* target) const {
     std::vector<std::string> keys;
     if (const Target* entry = findTarget(target))
-        for (const auto& t : entry->timers) keys.push_back(t->key);
+        for (const auto& t : entry->timers)
+            keys.push_back(t->key);
     return keys;
 }
 
@@ -147,7 +148,8 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 void Scheduler::unscheduleAllForTarget(void* target) {
     Target* entry = findTarget(target);
     if (!entry) return;
-    for (auto& t : entry->timers) t->removed = true;
+    for (auto& t : entry->timers)
+        t->removed = true;
     entry->timers.clear();
     if (entry->update) {
         entry->update->removed = true;
@@ -159,7 +161,8 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     for (auto& [target, entry] : _targets) {
-        for (auto& t : entry.timers) t->removed = true;
+        for (auto& t : entry.timers)
+            t->removed = true;
         if (entry.update) entry.update->removed = true;
     }
     _targets.clear();
@@ -181,19 +184,21 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return entry && entry->paused;
 }
 
-void Scheduler::performFunctionInEngineThread(std::function<void()> work) { runOnEngineThread(std::move(work)); }
+void Scheduler::performFunctionInEngineThread(std::function<void()> work) {
+    runOnEngineThread(std::move(work));
+}
 
 // ---- Stepping ------------------------------------------------------------------------------
 
 bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target) {
     auto fire = [&](double fireDt) -> bool {
-        std::shared_ptr<Callback> cb = timer->callback;  // survives a re-schedule inside the call
+        std::shared_ptr<Callback> cb = timer->callback; // survives a re-schedule inside the call
         timer->firing = true;
         timer->rearmed = false;
         (*cb)(static_cast<float>(fireDt));
         timer->firing = false;
         if (timer->removed) return false;
-        if (timer->rearmed) return false;  // starts over on a later frame
+        if (timer->rearmed) return false; // starts over on a later frame
         ++timer->timesFired;
         if (timer->repeat != REPEAT_FOREVER && timer->timesFired > timer->repeat) {
             if (Target* entry = findTarget(target)) removeTimer(*entry, timer);
@@ -271,4 +276,4 @@ void Scheduler::update(float dt) {
     _currentUpdate = outer;
 }
 
-}  // namespace engine
+} // namespace engine

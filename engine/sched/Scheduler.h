@@ -26,11 +26,9 @@
 namespace engine {
 
 class Scheduler {
-public:
+  public:
     // Repeat count meaning "until unscheduled".
     static constexpr unsigned int REPEAT_FOREVER = 0xfffffffeu;
-    // Update priority that runs before every other update.
-    static constexpr int PRIORITY_SYSTEM = INT32_MIN;
 
     using Callback = std::function<void(float)>;
 
@@ -49,7 +47,8 @@ public:
     // re-scheduled from inside its own callback starts over, as if newly scheduled.
     void schedule(const Callback& callback, void* target, float interval, unsigned int repeat, float delay,
                   bool paused, const std::string& key);
-    void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key) {
+    void schedule(const Callback& callback, void* target, float interval, bool paused,
+                  const std::string& key) {
         schedule(callback, target, interval, REPEAT_FOREVER, 0.0f, paused, key);
     }
     void unschedule(const std::string& key, void* target);
@@ -61,9 +60,9 @@ public:
     // One per target. Re-registering replaces the callback and priority.
     void scheduleUpdate(void* target, int priority, bool paused, const Callback& callback);
     // Calls target->update(dt) every frame.
-    template <class T>
-    void scheduleUpdate(T* target, int priority, bool paused) {
-        scheduleUpdate(static_cast<void*>(target), priority, paused, [target](float dt) { target->update(dt); });
+    template <class T> void scheduleUpdate(T* target, int priority, bool paused) {
+        scheduleUpdate(static_cast<void*>(target), priority, paused,
+                       [target](float dt) { target->update(dt); });
     }
     void unscheduleUpdate(void* target);
     bool isUpdateScheduled(const void* target) const;
@@ -88,10 +87,10 @@ public:
     // Runs first in every update with the scaled dt (the director installs the action manager).
     void setFrameStepper(Callback stepper) { _frameStepper = std::move(stepper); }
 
-private:
+  private:
     struct Timer {
         std::string key;
-        std::shared_ptr<Callback> callback;  // shared so a call survives a re-schedule
+        std::shared_ptr<Callback> callback; // shared so a call survives a re-schedule
         double interval = 0;
         double delay = 0;
         double elapsed = 0;
@@ -99,9 +98,9 @@ private:
         unsigned int timesFired = 0;
         bool delayDone = false;
         bool removed = false;
-        bool firing = false;      // inside its own callback
-        bool rearmed = false;     // re-scheduled from inside its own callback
-        uint64_t addedInUpdate = 0;  // update serial during which it was made (0 = outside)
+        bool firing = false;        // inside its own callback
+        bool rearmed = false;       // re-scheduled from inside its own callback
+        uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
     };
     struct Update {
         void* target = nullptr;
@@ -127,12 +126,12 @@ private:
     void removeTimer(Target& entry, const std::shared_ptr<Timer>& timer);
 
     std::unordered_map<const void*, Target> _targets;
-    std::vector<std::shared_ptr<Update>> _updates;  // kept sorted by (priority, order)
+    std::vector<std::shared_ptr<Update>> _updates; // kept sorted by (priority, order)
     uint64_t _orderCounter = 0;
     uint64_t _updateSerial = 0;
-    uint64_t _currentUpdate = 0;  // serial of the running update, 0 between updates
+    uint64_t _currentUpdate = 0; // serial of the running update, 0 between updates
     float _timeScale = 1.0f;
     Callback _frameStepper;
 };
 
-}  // namespace engine
+} // namespace engine

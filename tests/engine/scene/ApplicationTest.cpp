@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class TestApp : public Application {
-public:
+  public:
     explicit TestApp(std::vector<std::string>* calls, bool ok = true) : _calls(calls), _ok(ok) {}
     void initGLContextAttrs() override {
         _calls->push_back("attrs");
@@ -26,18 +26,19 @@ public:
         _calls->push_back("launch");
         if (!_ok) return false;
         Director* d = Director::getInstance();
-        if (!d->getOpenGLView()) d->setOpenGLView(HeadlessGLView::createWithRect("game", Rect(0, 0, 960, 640)));
+        if (!d->getOpenGLView())
+            d->setOpenGLView(HeadlessGLView::createWithRect("game", Rect(0, 0, 960, 640)));
         d->runWithScene(Scene::create());
         return true;
     }
 
-private:
+  private:
     std::vector<std::string>* _calls;
     bool _ok;
 };
 
 class ApplicationTest : public DirectorFixture {
-protected:
+  protected:
     void TearDown() override {
         Application::resetForTests();
         Device::resetForTests();
@@ -63,7 +64,7 @@ TEST_F(ApplicationTest, RunStopsWhenTheDirectorEndsOrAtTheFrameLimit) {
     TestApp app(&calls);
     EXPECT_EQ(app.run(3), 0);
     EXPECT_EQ(director->getTotalFrames(), 3u);
-    director->popScene();  // last scene: ends the loop
+    director->popScene(); // last scene: ends the loop
     EXPECT_EQ(app.run(1000), 0);
     EXPECT_TRUE(director->isEnded());
     EXPECT_LT(director->getTotalFrames(), 10u);
@@ -79,7 +80,6 @@ TEST_F(ApplicationTest, ExitGoesThroughTheHook) {
     Application::exitProcess(0);
     Application::exitProcess(3);
     EXPECT_THAT(codes, ElementsAre(0, 3));
-
 }
 
 TEST_F(ApplicationTest, DeviceFactsAreSettable) {
@@ -116,4 +116,4 @@ TEST_F(ApplicationTest, HeadlessViewKeepsTitleSizeAndZoom) {
     EXPECT_EQ(GLView::createWithRect("plain", Rect(0, 0, 10, 10))->getViewName(), "plain");
 }
 
-}  // namespace
+} // namespace

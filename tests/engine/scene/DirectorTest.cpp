@@ -16,11 +16,12 @@ using ::testing::ElementsAreArray;
 namespace {
 
 class DirectorTest : public DirectorFixture {
-protected:
+  protected:
     RecScene* scene(const std::string& name) { return RecScene::make(name, &j); }
     std::vector<std::string> stackNames() const {
         std::vector<std::string> out;
-        for (Scene* s : director->getSceneStack()) out.push_back(s->getName());
+        for (Scene* s : director->getSceneStack())
+            out.push_back(s->getName());
         return out;
     }
 };
@@ -46,28 +47,35 @@ struct StackCase {
     const char* label;
     // Builds on a running [A]; `make` creates recorded scenes.
     std::function<void(Director*, std::function<RecScene*(const char*)>)> act;
-    std::vector<std::string> journal;  // hooks from the final frame's switch point
+    std::vector<std::string> journal; // hooks from the final frame's switch point
     std::vector<std::string> stack;
 };
 
 TEST_F(DirectorTest, SceneChangesWithoutTransition) {
     const std::vector<StackCase> cases = {
-        {"replace", [](Director* d, auto make) { d->replaceScene(make("B")); },
-         {"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:finish"}, {"B"}},
-        {"push", [](Director* d, auto make) { d->pushScene(make("B")); },
-         {"A:exitStart", "A:exit", "B:enter", "B:finish"}, {"A", "B"}},
+        {"replace",
+         [](Director* d, auto make) { d->replaceScene(make("B")); },
+         {"A:exitStart", "A:exit", "A:cleanup", "B:enter", "B:finish"},
+         {"B"}},
+        {"push",
+         [](Director* d, auto make) { d->pushScene(make("B")); },
+         {"A:exitStart", "A:exit", "B:enter", "B:finish"},
+         {"A", "B"}},
         {"push then pop in a later frame",
          [](Director* d, auto make) {
              d->pushScene(make("B"));
              d->tick(0);
              d->popScene();
          },
-         {"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:finish"}, {"A"}},
-        {"push and pop in one frame", [](Director* d, auto make) {
+         {"B:exitStart", "B:exit", "B:cleanup", "A:enter", "A:finish"},
+         {"A"}},
+        {"push and pop in one frame",
+         [](Director* d, auto make) {
              d->pushScene(make("B"));
              d->popScene();
          },
-         {"B:cleanup"}, {"A"}},
+         {"B:cleanup"},
+         {"A"}},
         {"pop to root then replace",
          [](Director* d, auto make) {
              d->pushScene(make("B"));
@@ -77,7 +85,8 @@ TEST_F(DirectorTest, SceneChangesWithoutTransition) {
              d->popToRootScene();
              d->replaceScene(make("D"));
          },
-         {"C:exitStart", "C:exit", "C:cleanup", "D:enter", "D:finish", "B:cleanup", "A:cleanup"}, {"D"}},
+         {"C:exitStart", "C:exit", "C:cleanup", "D:enter", "D:finish", "B:cleanup", "A:cleanup"},
+         {"D"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -166,19 +175,21 @@ TEST_F(DirectorTest, PauseStopsTimeButNotTheQueueOrSceneSwitches) {
 
 // An object whose death is observable.
 class Witness : public Ref {
-public:
+  public:
     explicit Witness(bool* alive) : _alive(alive) { *_alive = true; }
     ~Witness() override { *_alive = false; }
 
-private:
+  private:
     bool* _alive;
 };
 
 class ProbeRenderer : public Renderer {
-public:
+  public:
     void beginFrame(const Color4B&) override {}
     void endFrame() override { onEnd(); }
-    void drawSolidRect(const AffineTransform&, const Rect&, const Color4B&, const BlendFunc&) override { ++rects; }
+    void drawSolidRect(const AffineTransform&, const Rect&, const Color4B&, const BlendFunc&) override {
+        ++rects;
+    }
     std::function<void()> onEnd = [] {};
     int rects = 0;
 };
@@ -204,11 +215,11 @@ TEST_F(DirectorTest, AutoreleasedObjectDiesAtItsFramesDrain) {
 }
 
 class ListInput : public Director::InputSource {
-public:
+  public:
     explicit ListInput(std::vector<std::string>* log) : _log(log) {}
     void pollEvents() override { _log->push_back("input"); }
 
-private:
+  private:
     std::vector<std::string>* _log;
 };
 
@@ -218,7 +229,7 @@ TEST_F(DirectorTest, MainLoopStartsWithZeroDeltaAndIdlesWhenStopped) {
     std::vector<float> dts;
     a->scheduleUpdate();
     a->schedule([&](float dt) { dts.push_back(dt); }, "dt");
-    director->mainLoop();  // enters the scene
+    director->mainLoop(); // enters the scene
     director->mainLoop();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     director->mainLoop();
@@ -230,7 +241,7 @@ TEST_F(DirectorTest, MainLoopStartsWithZeroDeltaAndIdlesWhenStopped) {
     director->stopAnimation();
     director->mainLoop();
     EXPECT_EQ(director->getTotalFrames(), 3u);
-    EXPECT_THAT(polled, ElementsAre("input"));  // a restore event can still arrive
+    EXPECT_THAT(polled, ElementsAre("input")); // a restore event can still arrive
     director->setInputSource(nullptr);
     director->startAnimation();
     director->mainLoop();
@@ -261,7 +272,8 @@ TEST_F(DirectorTest, FrameStepsRunInOrder) {
     director->tick(0);
     director->replaceScene(Scene::create());
     director->tick(1.0f / 60);
-    EXPECT_THAT(order, ElementsAre("input", "timer", "queue", "draw", "input", "timer", "queue", "switch", "draw"));
+    EXPECT_THAT(order,
+                ElementsAre("input", "timer", "queue", "draw", "input", "timer", "queue", "switch", "draw"));
     director->setInputSource(nullptr);
     director->setRenderer(nullptr);
 }
@@ -276,4 +288,4 @@ TEST_F(DirectorTest, SizesComeFromTheView) {
     EXPECT_EQ(director->getWinSize(), Size(0, 0));
 }
 
-}  // namespace
+} // namespace

@@ -14,7 +14,7 @@ using ::testing::ElementsAre;
 namespace {
 
 class TouchLayer : public Layer {
-public:
+  public:
     static TouchLayer* make(const std::string& name, Journal* j, bool claim) {
         auto* l = new TouchLayer();
         l->init();
@@ -32,13 +32,13 @@ public:
     void onTouchEnded(Touch*, Event*) override { _j->push_back(getName() + ":ended"); }
     void onTouchCancelled(Touch*, Event*) override { _j->push_back(getName() + ":cancelled"); }
 
-private:
+  private:
     Journal* _j = nullptr;
     bool _claim = true;
 };
 
 class LayerTouchTest : public DirectorFixture {
-protected:
+  protected:
     void SetUp() override {
         DirectorFixture::SetUp();
         scene = Scene::create();
@@ -89,4 +89,4 @@ TEST_F(LayerTouchTest, NoTouchesWhileATransitionRuns) {
     EXPECT_TRUE(j.empty());
 }
 
-}  // namespace
+} // namespace

@@ -20,7 +20,8 @@ class NodeTest : public DirectorFixture {};
 
 std::vector<std::string> names(const Node* parent) {
     std::vector<std::string> out;
-    for (Node* c : parent->getChildren()) out.push_back(c->getName());
+    for (Node* c : parent->getChildren())
+        out.push_back(c->getName());
     return out;
 }
 
@@ -87,7 +88,7 @@ TEST_F(NodeTest, LookupsByTagNameAndRecursiveName) {
     root->addChild(title, 0, 5);
     Node* second = named("other");
     root->addChild(second, 0, 5);
-    EXPECT_EQ(root->getChildByTag(5), title);  // first in child order
+    EXPECT_EQ(root->getChildByTag(5), title); // first in child order
     EXPECT_EQ(root->getChildByName("text_reward"), nullptr);
     EXPECT_EQ(root->findChildByNameRecursive("text_reward"), reward);
     EXPECT_EQ(root->findChildByNameRecursive("missing"), nullptr);
@@ -129,6 +130,13 @@ TEST_F(NodeTest, CascadeOpacityAndColour) {
     mid->setColor(Color3B(128, 255, 255));
     EXPECT_EQ(mid->getDisplayedColor(), Color3B(128, 0, 128));
     EXPECT_EQ(mid->getColor(), Color3B(128, 255, 255));
+
+    // Taken out of the cascading parent, it shows its own values again.
+    mid->retain();
+    mid->removeFromParentAndCleanup(false);
+    EXPECT_EQ(mid->getDisplayedColor(), Color3B(128, 255, 255));
+    EXPECT_EQ(mid->getDisplayedOpacity(), 128);
+    mid->release();
 }
 
 TEST_F(NodeTest, TransformsAndConversions) {
@@ -139,7 +147,7 @@ TEST_F(NodeTest, TransformsAndConversions) {
     child->setContentSize(Size(20, 10));
     child->setAnchorPoint(Vec2(0.5f, 0.5f));
     child->setPosition(10, 10);
-    child->setRotation(90);  // clockwise
+    child->setRotation(90); // clockwise
     parent->addChild(child);
 
     EXPECT_EQ(child->getAnchorPointInPoints(), Vec2(10, 5));
@@ -180,7 +188,7 @@ TEST_F(NodeTest, IgnoredAnchorPlacesLowerLeftCorner) {
 
 // Virtual overrides of the getters must not change what the engine builds from the fields.
 class LyingNode : public Node {
-public:
+  public:
     static LyingNode* create() {
         auto* n = new LyingNode();
         n->init();
@@ -190,7 +198,7 @@ public:
     const Size& getContentSize() const override { return _lie; }
     const Vec2& getPosition() const override { return _liePos; }
 
-private:
+  private:
     Size _lie{1000, 1000};
     Vec2 _liePos{500, 500};
 };
@@ -251,7 +259,7 @@ TEST_F(NodeTest, NotRunningParentGivesNoHooks) {
 
 // A child that removes itself (and a sibling) while its parent runs the exit walk.
 class SelfRemover : public Node {
-public:
+  public:
     static SelfRemover* create(Journal* j, const std::string& name) {
         auto* n = new SelfRemover();
         n->init();
@@ -273,7 +281,7 @@ public:
         if (getName() == "selfish-enter") removeFromParent();
     }
 
-private:
+  private:
     Journal* _j = nullptr;
 };
 
@@ -323,7 +331,8 @@ TEST_F(NodeTest, FunctionHooksRunFirstAndSceneIsFound) {
     director->replaceScene(Scene::create());
     director->tick(0);
     // The recorder notes before calling the base, which runs the function hook first.
-    EXPECT_THAT(j, ElementsAre("n:enter", "fn:enter", "n:finish", "n:exitStart", "n:exit", "fn:exit", "n:cleanup"));
+    EXPECT_THAT(
+        j, ElementsAre("n:enter", "fn:enter", "n:finish", "n:exitStart", "n:exit", "fn:exit", "n:cleanup"));
 }
 
 TEST_F(NodeTest, DestructionRemovesListenersAndReleasesChildren) {
@@ -374,10 +383,11 @@ TEST_F(NodeTest, CleanupKeepsListenersAndStopsTimers) {
 
 // A recording renderer: the rectangles drawn, in order.
 class RecordingRenderer : public Renderer {
-public:
+  public:
     void beginFrame(const Color4B&) override { ++frames; }
     void endFrame() override {}
-    void drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& c, const BlendFunc&) override {
+    void drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& c,
+                       const BlendFunc&) override {
         rects.push_back(world.applyToRect(r));
         colors.push_back(c);
     }
@@ -411,4 +421,4 @@ TEST_F(NodeTest, VisitOrderAndVisibility) {
     root->visit(nullptr, AffineTransform::identity());
 }
 
-}  // namespace
+} // namespace

@@ -21,9 +21,8 @@ namespace scenetest {
 using Journal = std::vector<std::string>;
 
 // Records enter/exit/transition/cleanup hooks as "<name>:<hook>".
-template <class Base>
-class Recorder : public Base {
-public:
+template <class Base> class Recorder : public Base {
+  public:
     static Recorder* make(const std::string& name, Journal* journal) {
         auto* r = new Recorder();
         r->init();
@@ -53,7 +52,7 @@ public:
         Base::cleanup();
     }
 
-private:
+  private:
     void note(const char* hook) {
         if (_journal) _journal->push_back(this->getName() + ":" + hook);
     }
@@ -65,7 +64,7 @@ using RecScene = Recorder<engine::Scene>;
 
 // Fresh director with a 960 x 640 headless view; torn down after each test.
 class DirectorFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Director::destroyInstance();
         engine::EngineThreadQueue::resetForTests();
@@ -78,11 +77,12 @@ protected:
         engine::EngineThreadQueue::resetForTests();
     }
     void frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) director->tick(dt);
+        for (int i = 0; i < n; ++i)
+            director->tick(dt);
     }
     engine::Director* director = nullptr;
     // Outlives the scenes, which may still note hooks while the director is torn down.
     Journal j;
 };
 
-}  // namespace scenetest
+} // namespace scenetest

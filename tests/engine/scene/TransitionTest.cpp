@@ -16,7 +16,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 class TransitionTest : public DirectorFixture {
-protected:
+  protected:
     RecScene* scene(const std::string& name) { return RecScene::make(name, &j); }
     void start(Scene* first) {
         director->runWithScene(first);
@@ -54,7 +54,7 @@ TEST_F(TransitionTest, ReplacingFadeHookOrderAndInputBlock) {
     EXPECT_FALSE(b->isVisible());
 
     j.clear();
-    director->tick(kFrame);  // the fade's first step applies progress 0
+    director->tick(kFrame); // the fade's first step applies progress 0
     director->tick(0.1f);
     EXPECT_TRUE(a->isVisible());
     EXPECT_GT(cover->getOpacity(), 0);
@@ -94,7 +94,7 @@ TEST_F(TransitionTest, PushedFadeLeavesTheCoveredSceneOnTheStack) {
 // A fade that brings its own cover, entered straight from the generic transition step; its
 // enter phase may be zero long.
 class FreeDurationFade : public TransitionFade {
-public:
+  public:
     static FreeDurationFade* create(float enter, float exit, Scene* scene) {
         auto* t = new FreeDurationFade();
         if (!t->initWithDuration(enter + exit, scene, Color3B::BLACK)) {
@@ -111,11 +111,12 @@ public:
         auto* layer = LayerColor::create(Color4B(0, 0, 0, 255));
         _inScene->setVisible(false);
         addChild(layer, 2, kSceneFade);
-        layer->runAction(Sequence::create(DelayTime::create(_enter), CallFunc::create([this] { hideOutShowIn(); }),
-                                          FadeOut::create(_exit), CallFunc::create([this] { finish(); }), nullptr));
+        layer->runAction(
+            Sequence::create(DelayTime::create(_enter), CallFunc::create([this] { hideOutShowIn(); }),
+                             FadeOut::create(_exit), CallFunc::create([this] { finish(); }), nullptr));
     }
 
-private:
+  private:
     float _enter = 0, _exit = 0;
 };
 
@@ -157,8 +158,10 @@ TEST_F(TransitionTest, FadeExitRemovesItsLayer) {
     auto* fade = TransitionFade::create(0.1f, scene("B"));
     fade->retain();
     director->replaceScene(fade);
-    tickUntil([&] { return director->getRunningScene() != fade && director->getRunningScene() != nullptr &&
-                           director->getRunningScene()->getName() == "B"; });
+    tickUntil([&] {
+        return director->getRunningScene() != fade && director->getRunningScene() != nullptr &&
+               director->getRunningScene()->getName() == "B";
+    });
     EXPECT_EQ(fade->getChildByTag(TransitionFade::kSceneFade), nullptr);
     EXPECT_FALSE(fade->isRunning());
     fade->release();
@@ -170,7 +173,7 @@ TEST_F(TransitionTest, CrossFadeFadesTheOutgoingTreeAndRestoresIt) {
     Node* leaf = Node::create();
     a->addChild(mid);
     mid->addChild(leaf);
-    RefPtr<Scene> keep(a);  // replaced scenes are released
+    RefPtr<Scene> keep(a); // replaced scenes are released
     start(a);
     Scene* b = Scene::create();
     director->replaceScene(TransitionCrossFade::create(0.5f, b));
@@ -195,7 +198,7 @@ TEST_F(TransitionTest, ShrinkGrowScalesAboutItsAnchorsAndRestores) {
     EXPECT_NEAR(b->getAnchorPoint().x, 2.0f / 3.0f, 1e-5f);
     director->tick(kFrame);
     director->tick(0.25f);
-    EXPECT_GT(b->getScale(), 0.5f);  // eased out: past half way at half time
+    EXPECT_GT(b->getScale(), 0.5f); // eased out: past half way at half time
     EXPECT_LT(b->getScale(), 1.0f);
     EXPECT_LT(a->getScale(), 0.5f);
     // Scaling pivots about the anchor: that point of the incoming scene stays put.
@@ -239,8 +242,8 @@ TEST_F(TransitionTest, ChildrenAddedDuringATransition) {
     EXPECT_THAT(j, ElementsAre("x:enter", "toast:enter", "toast:finish"));
     j.clear();
     tickUntil([&] { return director->getRunningScene() == b; });
-    EXPECT_THAT(j, ElementsAre("toast:exitStart", "toast:exit", "A:exit", "B:finish", "x:finish", "toast:cleanup",
-                               "A:cleanup"));
+    EXPECT_THAT(j, ElementsAre("toast:exitStart", "toast:exit", "A:exit", "B:finish", "x:finish",
+                               "toast:cleanup", "A:cleanup"));
 }
 
 TEST_F(TransitionTest, BadArgumentsGiveNull) {
@@ -250,4 +253,4 @@ TEST_F(TransitionTest, BadArgumentsGiveNull) {
     EXPECT_EQ(TransitionFade::create(0.5f, a), nullptr);
 }
 
-}  // namespace
+} // namespace

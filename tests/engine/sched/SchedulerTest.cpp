@@ -23,7 +23,7 @@ constexpr unsigned kForever = Scheduler::REPEAT_FOREVER;
 
 struct SchedulerTest : ::testing::Test {
     Scheduler s;
-    int targetA = 0, targetB = 0;  // addresses serve as targets
+    int targetA = 0, targetB = 0; // addresses serve as targets
     std::vector<std::string> log;
     std::vector<float> dts;
     Scheduler::Callback note(const std::string& name) {
@@ -36,12 +36,14 @@ struct SchedulerTest : ::testing::Test {
 
 TEST_F(SchedulerTest, TwoSecondOneShotFiresOnFrame120) {
     s.schedule(note("once"), &targetA, 0.0f, 0, 2.0f, false, "start_game");
-    for (int i = 0; i < 119; ++i) s.update(kFrame);
+    for (int i = 0; i < 119; ++i)
+        s.update(kFrame);
     EXPECT_TRUE(log.empty());
     s.update(kFrame);
     EXPECT_EQ(log.size(), 1u);
     EXPECT_FALSE(s.isScheduled("start_game", &targetA));
-    for (int i = 0; i < 120; ++i) s.update(kFrame);
+    for (int i = 0; i < 120; ++i)
+        s.update(kFrame);
     EXPECT_EQ(log.size(), 1u);
 }
 
@@ -58,7 +60,8 @@ TEST_F(SchedulerTest, AccumulatedFrameTimesReachTheirInterval) {
         int frame = 0;
         local.schedule([&](float) { firedAt = frame; }, &targetA, c.seconds, false, "interval");
         const int expected = static_cast<int>(c.fps * c.seconds + 0.5f);
-        for (frame = 1; frame <= expected && firedAt < 0; ++frame) local.update(1.0f / static_cast<float>(c.fps));
+        for (frame = 1; frame <= expected && firedAt < 0; ++frame)
+            local.update(1.0f / static_cast<float>(c.fps));
         EXPECT_EQ(firedAt, expected);
     }
 }
@@ -67,10 +70,11 @@ TEST_F(SchedulerTest, CatchUpFiresOncePerIntervalWithIntervalDt) {
     s.schedule(note("t"), &targetA, 0.1f, false, "t");
     s.update(0.35f);
     ASSERT_EQ(log.size(), 3u);
-    for (float dt : dts) EXPECT_FLOAT_EQ(dt, 0.1f);
+    for (float dt : dts)
+        EXPECT_FLOAT_EQ(dt, 0.1f);
     s.update(0.04f);
     EXPECT_EQ(log.size(), 3u);
-    s.update(0.02f);  // 0.05 + 0.04 + 0.02 crosses the fourth interval
+    s.update(0.02f); // 0.05 + 0.04 + 0.02 crosses the fourth interval
     EXPECT_EQ(log.size(), 4u);
 }
 
@@ -91,15 +95,13 @@ struct RepeatCase {
     float interval;
     unsigned repeat;
     float delay;
-    std::vector<int> fireFrames;  // frame numbers (1-based) at 0.25 s per frame
+    std::vector<int> fireFrames; // frame numbers (1-based) at 0.25 s per frame
 };
 
 TEST_F(SchedulerTest, RepeatAndDelayTable) {
     const std::vector<RepeatCase> cases = {
-        {0.5f, 2, 0.0f, {2, 4, 6}},
-        {1.0f, kForever, 0.5f, {2, 6, 10}},
-        {0.0f, 0, 0.75f, {3}},
-        {0.0f, 2, 0.0f, {1, 2, 3}},
+        {0.5f, 2, 0.0f, {2, 4, 6}}, {1.0f, kForever, 0.5f, {2, 6, 10}},
+        {0.0f, 0, 0.75f, {3}},      {0.0f, 2, 0.0f, {1, 2, 3}},
         {0.5f, 0, 0.0f, {2}},
     };
     for (const auto& c : cases) {
@@ -107,8 +109,10 @@ TEST_F(SchedulerTest, RepeatAndDelayTable) {
         Scheduler local;
         std::vector<int> frames;
         int frame = 0;
-        local.schedule([&](float) { frames.push_back(frame); }, &targetA, c.interval, c.repeat, c.delay, false, "k");
-        for (frame = 1; frame <= 11; ++frame) local.update(0.25f);
+        local.schedule([&](float) { frames.push_back(frame); }, &targetA, c.interval, c.repeat, c.delay,
+                       false, "k");
+        for (frame = 1; frame <= 11; ++frame)
+            local.update(0.25f);
         EXPECT_EQ(frames, c.fireFrames);
     }
 }
@@ -128,9 +132,10 @@ TEST_F(SchedulerTest, TimeScaleScalesEverything) {
     s.setFrameStepper([&](float dt) { stepped += dt; });
     s.scheduleUpdate(&targetB, 0, false, note("u"));
     s.schedule(note("t"), &targetA, 1.0f, false, "t");
-    for (int i = 0; i < 29; ++i) s.update(kFrame);
+    for (int i = 0; i < 29; ++i)
+        s.update(kFrame);
     EXPECT_EQ(std::count(log.begin(), log.end(), "t"), 0);
-    s.update(kFrame);  // half a real second
+    s.update(kFrame); // half a real second
     EXPECT_EQ(std::count(log.begin(), log.end(), "t"), 1);
     EXPECT_FLOAT_EQ(dts[0], 2 * kFrame);
     EXPECT_NEAR(stepped, 1.0f, 1e-4f);
@@ -226,7 +231,8 @@ TEST_F(SchedulerTest, OneShotReArmedFromItsOwnCallbackStartsOver) {
         if (fired.size() < 3) s.schedule(again, &targetA, 0.0f, 0, 0.5f, false, "again");
     };
     s.schedule(again, &targetA, 0.0f, 0, 0.5f, false, "again");
-    for (frame = 1; frame <= 12; ++frame) s.update(0.25f);
+    for (frame = 1; frame <= 12; ++frame)
+        s.update(0.25f);
     EXPECT_EQ(fired, (std::vector<int>{2, 4, 6}));
     EXPECT_FALSE(s.isScheduled("again", &targetA));
 }
@@ -248,7 +254,8 @@ TEST_F(SchedulerTest, PausedTargetIsFrozenAndResumesWithItsPhase) {
     s.update(0.6f);
     s.pauseTarget(&targetA);
     EXPECT_TRUE(s.isTargetPaused(&targetA));
-    for (int i = 0; i < 10; ++i) s.update(0.5f);
+    for (int i = 0; i < 10; ++i)
+        s.update(0.5f);
     EXPECT_THAT(log, ElementsAre("u"));
     s.resumeTarget(&targetA);
     s.update(0.5f);
@@ -257,7 +264,7 @@ TEST_F(SchedulerTest, PausedTargetIsFrozenAndResumesWithItsPhase) {
 
 // Nodes: timers made while a node is not running wait for its enter; exit freezes them.
 class NodeTimerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Director::destroyInstance(); }
     void TearDown() override {
         Director::destroyInstance();
@@ -271,19 +278,23 @@ TEST_F(NodeTimerTest, NotRunningNodeTimersStartPausedAndResumeOnEnter) {
     d->runWithScene(scene);
     d->tick(0);
     Node* n = Node::create();
-    n->retain();  // kept across frames before it joins the scene
+    n->retain(); // kept across frames before it joins the scene
     int fired = 0;
     n->schedule([&](float) { ++fired; }, 0.5f, "t");
-    for (int i = 0; i < 60; ++i) d->tick(kFrame);
+    for (int i = 0; i < 60; ++i)
+        d->tick(kFrame);
     EXPECT_EQ(fired, 0);
     scene->addChild(n);
-    for (int i = 0; i < 30; ++i) d->tick(kFrame);
+    for (int i = 0; i < 30; ++i)
+        d->tick(kFrame);
     EXPECT_EQ(fired, 1);
     n->removeFromParentAndCleanup(false);
-    for (int i = 0; i < 60; ++i) d->tick(kFrame);
+    for (int i = 0; i < 60; ++i)
+        d->tick(kFrame);
     EXPECT_EQ(fired, 1);
     scene->addChild(n);
-    for (int i = 0; i < 30; ++i) d->tick(kFrame);
+    for (int i = 0; i < 30; ++i)
+        d->tick(kFrame);
     EXPECT_EQ(fired, 2);
     EXPECT_TRUE(n->isScheduled("t"));
     n->release();
@@ -311,7 +322,8 @@ TEST_F(NodeTimerTest, MemberFunctionTimersAndTimeScaleThroughTheDirector) {
     EXPECT_TRUE(u->isScheduled(&Unit::logic));
     EXPECT_FALSE(u->isScheduled(&Unit::other));
     d->getScheduler()->setTimeScale(2.0f);
-    for (int i = 0; i < 30; ++i) d->tick(kFrame);
+    for (int i = 0; i < 30; ++i)
+        d->tick(kFrame);
     EXPECT_EQ(u->ticks.size(), 10u);
     u->unschedule(&Unit::logic);
     d->tick(kFrame);
@@ -324,7 +336,8 @@ TEST(EngineThreadQueueTest, PostsFromOtherThreadsAndNextTurnRule) {
     std::vector<std::string> order;
     std::atomic<int> fromWorker{0};
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) runOnEngineThread([&] { ++fromWorker; });
+        for (int i = 0; i < 100; ++i)
+            runOnEngineThread([&] { ++fromWorker; });
     });
     worker.join();
     EXPECT_EQ(q->size(), 100u);
@@ -360,4 +373,4 @@ TEST(EngineThreadQueueTest, DirectorRunsOneTurnPerFrame) {
     EngineThreadQueue::resetForTests();
 }
 
-}  // namespace
+} // namespace
