@@ -319,31 +319,42 @@ bool apply(const std::string& name, const GLProgramState* state, Image& image) {
 // ---- Derived textures ----------------------------------------------------------------------
 
 namespace {
+// One entry per (source texture, effect): a program has a single shared uniform state, so
+// only the latest uniform values of a pair can ever be drawn again. That bounds the cache to
+// one derived copy per pair, even while an action animates a uniform every frame.
 struct DerivedEntry {
-    std::string key;
+    std::string pairKey;   // source id + effect name
+    std::string valueKey;  // source pixel version + uniform values
     uint64_t sourceId;
     RefPtr<Texture2D> texture;
 };
 constexpr std::size_t kMaxDerived = 128;
+constexpr std::size_t kMaxDerivedBytes = std::size_t(256) << 20;
 // Most recently used first. Never destroyed: textures may die during static destruction.
 std::list<DerivedEntry>& derivedList() {
     static auto* entries = new std::list<DerivedEntry>();
     return *entries;
 }
+std::size_t bytesOf(const DerivedEntry& e) { return e.texture ? e.texture->getImage().getDataLen() : 0; }
 }  // namespace
 
 Texture2D* EffectCache::derive(Texture2D* source, const GLProgramState* state) {
     if (!source || !state || !state->getGLProgram()) return source;
     const std::string& name = state->getGLProgram()->getName();
     if (!effects::isKnownEffect(name)) return source;
-    std::string key = std::to_string(source->getUniqueId()) + "/" + std::to_string(source->getVersion()) + "/" +
-                      name + "/" + state->uniformsKey();
+    std::string pairKey = std::to_string(source->getUniqueId()) + "/" + name;
+    std::string valueKey = std::to_string(source->getVersion()) + "/" + state->uniformsKey();
     auto& list = derivedList();
+    // Textures dropped here die after the list is consistent again (their destructors call back).
+    std::list<DerivedEntry> dropped;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->key == key) {
+        if (it->pairKey != pairKey) continue;
+        if (it->valueKey == valueKey) {
             list.splice(list.begin(), list, it);
             return list.front().texture.get();
         }
+        dropped.splice(dropped.end(), list, it);
+        break;
     }
     Image img = source->getImage();
     effects::apply(name, state, img);
@@ -352,12 +363,15 @@ Texture2D* EffectCache::derive(Texture2D* source, const GLProgramState* state) {
         delete tex;
         return source;
     }
-    list.push_front({key, source->getUniqueId(), tex});
+    list.push_front({pairKey, valueKey, source->getUniqueId(), tex});
     tex->release();
     Texture2D* result = list.front().texture.get();
-    // Evicted textures die after the list is consistent again (their destructors call back).
-    std::list<DerivedEntry> evicted;
-    while (list.size() > kMaxDerived) evicted.splice(evicted.begin(), list, std::prev(list.end()));
+    std::size_t bytes = 0;
+    for (const auto& e : list) bytes += bytesOf(e);
+    while (list.size() > 1 && (list.size() > kMaxDerived || bytes > kMaxDerivedBytes)) {
+        bytes -= bytesOf(list.back());
+        dropped.splice(dropped.begin(), list, std::prev(list.end()));
+    }
     return result;
 }
 

@@ -6,9 +6,9 @@
 // vec4 uniforms, so the last value set wins for every node using the program.
 //
 // When a node carries a program with a known effect, the renderer draws a derived texture
-// made by EffectCache: the source pixels run through the effect's colour transform. Derived
-// textures are cached per (texture, pixel version, effect, uniform values) and evicted least
-// recently used.
+// made by EffectCache: the source pixels run through the effect's colour transform. A derived
+// texture is kept per (texture, effect) for the current pixel version and uniform values, and
+// made again when either changes; the least recently used go beyond a count and size budget.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,10 @@ constexpr const char* HSL = "kShader_HSLModel";
 constexpr const char* OUTLINE_FOR_JPG = "kShaderType_OutlineForJpg";
 constexpr const char* OUTLINE = "KShader_Outline";
 }  // namespace effect
+
+// The standard position-texture-colour vertex stage programs are built from. Nothing is
+// compiled, so its text is only a marker.
+inline constexpr const char* ccPositionTextureColor_noMVP_vert = "// position-texture-colour, no matrix";
 
 class GLProgram : public Ref {
 public:

@@ -179,15 +179,28 @@ bool Label::init() {
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment hAlign, TextVAlignment vAlign) {
     auto* l = new Label();
-    l->_fontName = fontName;
-    l->_fontSize = fontSize > 0 ? fontSize : 12;
-    l->_dimensions = dimensions;
-    l->_hAlign = hAlign;
-    l->_vAlign = vAlign;
-    l->_text = text;
-    l->init();
+    l->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign);
     l->autorelease();
     return l;
+}
+
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                           const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    _kind = Kind::TTF;
+    _fontName = fontName;
+    _fontSize = fontSize > 0 ? fontSize : 12;
+    _dimensions = dimensions;
+    _hAlign = hAlign;
+    _vAlign = vAlign;
+    _text = text;
+    return init();
+}
+
+bool Label::initWithStringAndTextDefinition(const std::string& text, const FontDefinition& definition) {
+    _text = text;
+    if (!init()) return false;
+    setFontDefinition(definition);
+    return true;
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
@@ -202,8 +215,9 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
 }
 
 Label* Label::createWithFontDefinition(const std::string& text, const FontDefinition& def) {
-    Label* l = create(text, def._fontName, float(def._fontSize), def._dimensions, def._alignment, def._vertAlignment);
-    l->setFontDefinition(def);
+    auto* l = new Label();
+    l->initWithStringAndTextDefinition(text, def);
+    l->autorelease();
     return l;
 }
 
@@ -571,12 +585,20 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
 TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
                                                      TextHAlignment alignment, const std::string& fontName,
                                                      float fontSize) {
-    TextFieldTTF* f = textFieldWithPlaceHolder(placeholder, fontName, fontSize);
-    if (f) {
-        f->_hAlign = alignment;
-        f->setDimensions(dimensions.width, dimensions.height);
+    auto* f = new TextFieldTTF();
+    if (!f->initWithPlaceHolder(placeholder, dimensions, alignment, fontName, fontSize)) {
+        delete f;
+        return nullptr;
     }
+    f->autorelease();
     return f;
+}
+
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
+                                       TextHAlignment alignment, const std::string& fontName, float fontSize) {
+    _hAlign = alignment;
+    _dimensions = dimensions;
+    return initWithPlaceHolder(placeholder, fontName, fontSize);
 }
 
 bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize) {

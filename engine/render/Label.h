@@ -78,6 +78,11 @@ public:
     static Label* createWithCharMap(Texture2D* texture, int itemWidth, int itemHeight, int startChar);
 
     bool init() override;
+    // Initialisers for subclasses (system-font labels built by game classes).
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                        const Size& dimensions = Size::ZERO, TextHAlignment hAlign = TextHAlignment::LEFT,
+                        TextVAlignment vAlign = TextVAlignment::TOP);
+    bool initWithStringAndTextDefinition(const std::string& text, const FontDefinition& definition);
 
     Kind getKind() const { return _kind; }
     virtual void setString(const std::string& text);
@@ -211,6 +216,8 @@ public:
                                                   TextHAlignment alignment, const std::string& fontName,
                                                   float fontSize);
     bool initWithPlaceHolder(const std::string& placeholder, const std::string& fontName, float fontSize);
+    bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+                             const std::string& fontName, float fontSize);
 
     void setString(const std::string& text) override;
     const std::string& getString() const override { return _input; }

@@ -167,7 +167,8 @@ void SdlRenderer::drawTriangles(Texture2D* texture, const RenderVertex* vertices
         sv[i].position = {p.x, p.y};
         const Color4B& c = _coverage ? Color4B::WHITE : vertices[i].color;
         sv[i].color = {c.r, c.g, c.b, c.a};
-        sv[i].tex_coord = {vertices[i].uv.x, vertices[i].uv.y};
+        // Clamped: a rect reaching past its texture (bad content) must never read outside it.
+        sv[i].tex_coord = {std::clamp(vertices[i].uv.x, 0.0f, 1.0f), std::clamp(vertices[i].uv.y, 0.0f, 1.0f)};
     }
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return;

@@ -139,6 +139,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
     _rect = rect;
     _rectRotated = rotated;
     _unflippedOffset = Vec2::ZERO;
+    _frameName.clear();
     Node::setContentSize(untrimmedSize);
 }
 

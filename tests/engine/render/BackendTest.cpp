@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "RenderTestSupport.h"
+#include "render/RenderSetup.h"
 #include "render/SdlGLView.h"
 #include "render/Sprite.h"
 
@@ -90,6 +91,25 @@ TEST_F(BackendTest, NoRenderVisitsRunWithoutDrawing) {
     EXPECT_EQ(none.framesBegun(), 1);
     EXPECT_EQ(s->getContentSize(), Size(8, 8));  // sizes are known without drawing
     s->visit(nullptr, AffineTransform::identity());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BackendTest, SetupInstallsViewAndRendererOnTheDirector) {
+    EXPECT_EQ(RenderSetup::install(RenderMode::Offscreen, "t", 64, 40), RenderMode::Offscreen);
+    Director* d = Director::getInstance();
+    ASSERT_NE(d->getOpenGLView(), nullptr);
+    EXPECT_EQ(d->getWinSize(), Size(64, 40));
+    ASSERT_EQ(d->getRenderer(), RenderSetup::renderer());
+    EXPECT_TRUE(d->getRenderer()->drawsPixels());
+    // Re-installing keeps the view's frame size and swaps the renderer.
+    EXPECT_EQ(RenderSetup::install(RenderMode::None, "t"), RenderMode::None);
+    EXPECT_EQ(d->getRenderer()->getViewSize(), Size(64, 40));
+    EXPECT_FALSE(d->getRenderer()->drawsPixels());
+    RenderSetup::uninstall();
+    EXPECT_EQ(d->getRenderer(), nullptr);
 }
 
 }  // namespace

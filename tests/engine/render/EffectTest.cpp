@@ -136,6 +136,12 @@ TEST_F(EffectTest, SpriteWithAnEffectDrawsTheDerivedPixels) {
     // A new shared value is picked up on the next frame.
     hslSprite->getGLProgramState()->setUniformFloat("hsl_s", 1);
     EXPECT_TRUE(near(at(render(root), 45, 15), orange, 2));
+    // Animating a shared uniform keeps one derived texture per (texture, effect).
+    for (float sat : {0.2f, 0.4f, 0.6f, 0.8f}) {
+        hslSprite->getGLProgramState()->setUniformFloat("hsl_s", sat);
+        render(root);
+    }
+    EXPECT_EQ(EffectCache::size(), 2u);
     // The source texture is untouched.
     EXPECT_EQ(tex->getImage().pixel(3, 3), orange);
 }

@@ -263,3 +263,33 @@ TEST_F(LabelTest, TextFieldTakesInjectedTextAndBackspacesWholeCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game classes derive their own labels and fields and initialise them through the base.
+class CentredLabel : public Label {
+public:
+    static CentredLabel* create(const std::string& text, const std::string& font, float size) {
+        auto* l = new CentredLabel();
+        if (!l->initWithString(text, font, size, Size::ZERO, TextHAlignment::CENTER, TextVAlignment::CENTER)) {
+            delete l;
+            return nullptr;
+        }
+        l->autorelease();
+        return l;
+    }
+};
+
+TEST_F(LabelTest, SubclassesInitialiseThroughTheBase) {
+    useFixedMeasurer();
+    CentredLabel* l = CentredLabel::create("abcd", "Arial", 20);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getContentSize(), Size(40, 25));
+    EXPECT_EQ(l->getHorizontalAlignment(), TextHAlignment::CENTER);
+    TextFieldTTF* f = TextFieldTTF::textFieldWithPlaceHolder("hint", Size(100, 0), TextHAlignment::RIGHT, "Arial", 20);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getContentSize().width, 100);
+    EXPECT_EQ(f->getHorizontalAlignment(), TextHAlignment::RIGHT);
+}
+
+}  // namespace

@@ -113,6 +113,54 @@ TEST_F(SheetTest, ProgressBarAndNineSliceOfARotatedFrameStayUpright) {
     EXPECT_TRUE(near(at(img, 50, 15), GREEN));
 }
 
+struct FormatCase {
+    const char* name;
+    int format;
+    std::string frameBody;
+    Rect rect;
+    bool rotated;
+    Vec2 offset;
+    Size original;
+};
+
+class SheetFormats : public SheetTest, public ::testing::WithParamInterface<FormatCase> {};
+
+TEST_P(SheetFormats, ReadEveryFieldOfTheFrame) {
+    const FormatCase& c = GetParam();
+    writePng("f.png", Image(64, 64, WHITE));
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict><key>a.png</key><dict>" +
+                      c.frameBody + "</dict></dict><key>metadata</key><dict><key>format</key><integer>" +
+                      std::to_string(c.format) + "</integer><key>textureFileName</key><string>f.png</string></dict>" +
+                      "</dict></plist>";
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(xml, dir + "f.plist"));
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("f.plist");
+    SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName("a.png");
+    ASSERT_NE(f, nullptr) << c.name;
+    EXPECT_EQ(f->getRect(), c.rect) << c.name;
+    EXPECT_EQ(f->isRotated(), c.rotated) << c.name;
+    EXPECT_EQ(f->getOffset(), c.offset) << c.name;
+    EXPECT_EQ(f->getOriginalSize(), c.original) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetFormats,
+    ::testing::Values(
+        FormatCase{"format0", 0,
+                   "<key>x</key><real>2</real><key>y</key><real>3</real><key>width</key><real>10</real>"
+                   "<key>height</key><real>12</real><key>offsetX</key><real>1</real><key>offsetY</key><real>-1</real>"
+                   "<key>originalWidth</key><integer>14</integer><key>originalHeight</key><integer>16</integer>",
+                   Rect(2, 3, 10, 12), false, Vec2(1, -1), Size(14, 16)},
+        FormatCase{"format1", 1,
+                   "<key>frame</key><string>{{4,5},{6,7}}</string><key>offset</key><string>{0,2}</string>"
+                   "<key>sourceSize</key><string>{8,11}</string>",
+                   Rect(4, 5, 6, 7), false, Vec2(0, 2), Size(8, 11)},
+        FormatCase{"format3", 3,
+                   "<key>textureRect</key><string>{{1,2},{20,10}}</string><key>spriteSize</key><string>{20,10}</string>"
+                   "<key>spriteOffset</key><string>{-1,0}</string><key>spriteSourceSize</key><string>{24,12}</string>"
+                   "<key>textureRotated</key><true/>",
+                   Rect(1, 2, 20, 10), true, Vec2(-1, 0), Size(24, 12)}),
+    [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
+
 TEST_F(SheetTest, LoadsAreCountedPerSheet) {
     writeSheet("units.plist", "units.png");
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
@@ -206,6 +254,25 @@ TEST_F(SheetTest, AnimateStepsFramesRescalesWithDurationAndRestores) {
     a->stop();
     EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 40, 10));  // original frame back
     EXPECT_EQ(Animate::create(nullptr), nullptr);
+}
+
+TEST_F(SheetTest, LoopedAnimationStartsEachLoopAgain) {
+    Texture2D* tex = Texture2D::createWithImage(Image(20, 10, WHITE));
+    std::vector<SpriteFrame*> frames{SpriteFrame::createWithTexture(tex, Rect(0, 0, 10, 10)),
+                                     SpriteFrame::createWithTexture(tex, Rect(10, 0, 10, 10))};
+    Animation* anim = Animation::createWithSpriteFrames(frames, 0.25f, 2);
+    EXPECT_FLOAT_EQ(anim->getDuration(), 1.0f);
+    Sprite* s = Sprite::createWithTexture(tex);
+    Animate* a = Animate::create(anim);
+    a->startWithTarget(s);
+    a->step(0);
+    a->step(0.3f);  // loop 1, second frame
+    EXPECT_EQ(s->getTextureRect().origin.x, 10);
+    a->step(0.3f);  // 0.6: loop 2, first frame
+    EXPECT_EQ(s->getTextureRect().origin.x, 0);
+    a->step(0.5f);  // the end shows the last frame
+    EXPECT_EQ(s->getTextureRect().origin.x, 10);
+    EXPECT_TRUE(a->isDone());
 }
 
 }  // namespace

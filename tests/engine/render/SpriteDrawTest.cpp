@@ -173,3 +173,19 @@ TEST_F(SpriteOrder, InvisibleNodesAndTheirChildrenAreSkipped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture rect reaching past the texture (bad content) draws without reading outside it.
+TEST_F(SpriteOrder, RectBeyondTheTextureIsHarmless) {
+    makeRenderer(60, 60);
+    Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(Image(8, 8, RED)), Rect(4, 4, 40, 40));
+    ASSERT_NE(s, nullptr);
+    s->setRotation(10);
+    s->setPosition(30, 30);
+    Image img = render(s);
+    EXPECT_TRUE(near(at(img, 30, 30), RED));
+    EXPECT_EQ(s->getContentSize(), Size(40, 40));
+}
+
+}  // namespace

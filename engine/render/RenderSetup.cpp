@@ -1,0 +1,73 @@
+// Backend installation on the director.
+#include "render/RenderSetup.h"
+
+#include <memory>
+
+#include "base/Log.h"
+#include "render/SdlGLView.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
+
+namespace engine {
+
+namespace {
+struct Installed {
+    std::unique_ptr<Renderer> owned;  // offscreen / none
+    RefPtr<SdlGLView> window;         // window mode: the view owns its renderer
+    Renderer* renderer = nullptr;
+    RenderMode mode = RenderMode::None;
+};
+Installed& installed() {
+    static Installed state;
+    return state;
+}
+}  // namespace
+
+RenderMode RenderSetup::install(RenderMode mode, const std::string& title, int width, int height) {
+    uninstall();
+    Director* director = Director::getInstance();
+    Installed& st = installed();
+    if (GLView* existing = director->getOpenGLView()) {
+        Size frame = existing->getFrameSize();
+        if (frame.width > 0 && frame.height > 0) width = int(frame.width), height = int(frame.height);
+    }
+    if (mode == RenderMode::Window) {
+        SdlGLView* view = SdlGLView::createWithRect(title, Rect(0, 0, float(width), float(height)));
+        if (view) {
+            st.window = view;
+            st.renderer = view->getRenderer();
+            st.mode = RenderMode::Window;
+            director->setOpenGLView(view);
+            director->setRenderer(st.renderer);
+            return st.mode;
+        }
+        log(LogLevel::Warning, "render", "no window available, drawing offscreen");
+        mode = RenderMode::Offscreen;
+    }
+    if (!director->getOpenGLView())
+        director->setOpenGLView(HeadlessGLView::createWithRect(title, Rect(0, 0, float(width), float(height))));
+    st.owned = createRenderer(mode, width, height, title);
+    st.renderer = st.owned.get();
+    st.mode = st.renderer->drawsPixels() ? RenderMode::Offscreen : RenderMode::None;
+    director->setRenderer(st.renderer);
+    return st.mode;
+}
+
+void RenderSetup::uninstall() {
+    Installed& st = installed();
+    if (!st.renderer) return;
+    if (Director* d = Director::peekInstance())
+        if (d->getRenderer() == st.renderer) d->setRenderer(nullptr);
+    if (Renderer::current() == st.renderer) Renderer::current() = nullptr;
+    st.owned.reset();
+    if (st.window) st.window->end();
+    st.window.reset();
+    st.renderer = nullptr;
+    st.mode = RenderMode::None;
+}
+
+Renderer* RenderSetup::renderer() { return installed().renderer; }
+
+RenderMode RenderSetup::mode() { return installed().mode; }
+
+}  // namespace engine
