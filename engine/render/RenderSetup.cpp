@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "render/SdlGLView.h"
+#include "render/input/SdlInputSource.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
 
@@ -16,10 +17,21 @@ struct Installed {
     RefPtr<SdlGLView> window;         // window mode: the view owns its renderer
     Renderer* renderer = nullptr;
     RenderMode mode = RenderMode::None;
+    // Made on the first window or offscreen install and kept for the process: uninstall only
+    // detaches it, so a poll in progress never loses its object.
+    std::unique_ptr<SdlInputSource> input;
 };
 Installed& installed() {
     static Installed state;
     return state;
+}
+
+// Makes the SDL input source the director's (window and offscreen modes).
+void attachInput(Director* director) {
+    Installed& st = installed();
+    if (!st.input) st.input = std::make_unique<SdlInputSource>();
+    st.input->reset();
+    director->setInputSource(st.input.get());
 }
 }  // namespace
 
@@ -39,6 +51,7 @@ RenderMode RenderSetup::install(RenderMode mode, const std::string& title, int w
             st.mode = RenderMode::Window;
             director->setOpenGLView(view);
             director->setRenderer(st.renderer);
+            attachInput(director);
             return st.mode;
         }
         log(LogLevel::Warning, "render", "no window available, drawing offscreen");
@@ -50,14 +63,17 @@ RenderMode RenderSetup::install(RenderMode mode, const std::string& title, int w
     st.renderer = st.owned.get();
     st.mode = st.renderer->drawsPixels() ? RenderMode::Offscreen : RenderMode::None;
     director->setRenderer(st.renderer);
+    if (st.mode == RenderMode::Offscreen) attachInput(director);
     return st.mode;
 }
 
 void RenderSetup::uninstall() {
     Installed& st = installed();
     if (!st.renderer) return;
-    if (Director* d = Director::peekInstance())
+    if (Director* d = Director::peekInstance()) {
         if (d->getRenderer() == st.renderer) d->setRenderer(nullptr);
+        if (st.input && d->getInputSource() == st.input.get()) d->setInputSource(nullptr);
+    }
     if (Renderer::current() == st.renderer) Renderer::current() = nullptr;
     st.owned.reset();
     if (st.window) st.window->end();
