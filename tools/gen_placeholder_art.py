@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Writes the placeholder art of the content pack into a staged `default` folder.
+
+- image/<sheet>.plist + image/<sheet>.png for every sheet of the 32 sheet groups: each frame
+  the screens look up, with a fixed size where layouts depend on it, as a flat tile with a
+  darker border; frames of a two-sheet group are split between its sheets.
+- particle/<name>.plist + particle/particle_dot.png for the battle particle files.
+
+Usage: gen_placeholder_art.py <staged default folder>
+"""
+import os
+import plistlib
+import struct
+import sys
+import zlib
+
+
+def rng(stem, a, b):
+    return ["%s%d" % (stem, i) for i in range(a, b + 1)]
+
+
+# Group id -> (sheets, frame names without ".png").
+GROUPS = {
+    0: (["pb_images-0", "pb_images-1"],
+        ["pb_flag_attack", "pb_flag_attack_far", "pb_flag_movespeed", "pb_flag_attackspeed", "pb_flag_attackrange",
+         "pb_flag_crip", "pb_flag_deadlyattack", "pb_flag_ignoredefence", "pb_flag_jin", "pb_flag_mu", "pb_flag_shui",
+         "pb_flag_huo", "pb_flag_tu", "pb_flag_mer", "pb_title_bg", "pb_titleBg_1", "pb_titleBg", "pb_helpBtn",
+         "pb_btn_back", "pb_LianShanBtn", "pb_shopBtn", "pb_ktBtn", "pb_rankBtn", "pb_btn_0", "pb_btn_0_s", "pb_btn_1",
+         "pb_btn_load", "pb_btn_load_dis", "pb_btn_unload", "pb_btn_unload_dis", "pb_close", "pb_popup_box_mask",
+         "pb_pageNum_bg", "pb_pageNum_sel", "pb_proBg", "pb_proBg_s"] + rng("pb_proBg_", 0, 4) +
+        ["pb_proBg_mask", "pb_score_c", "pb_score_b", "pb_score_a", "pb_score_s", "pb_logo", "pb_weixin"] +
+        rng("proview_label_", 0, 4) + ["finger0", "finger1", "fire", "viewBg", "ml_light", "hs_lock", "ms_cityBtn"]),
+    1: (["alert_images"], ["alertBg", "alertBtn"]),
+    2: (["ml_images-0", "ml_images-1"],
+        ["cloud0", "cloud1", "ml_herosBg", "ml_heros", "ml_startBtn", "ml_startBtn_mask", "ml_about", "ml_moreBtn",
+         "ml_start_s_add", "ml_btn_s_add", "ml_btn_mask"]),
+    3: (["mapselect_images"],
+        ["ms_dian", "ms_battle_enter", "ms_battle_enter_gray", "ms_enter_shine", "ms_city_enter",
+         "ms_city_enter_gray"] + rng("ms_way_segment", 0, 9)),
+    4: (["ds_images"], ["bs_easy", "bs_normal", "bs_hard", "bs_difBtnBg", "bs_difBtnBg_s", "bs_difSelFlag"]),
+    5: (["bs_images"], rng("bs_qizhi", 0, 4) + ["bs_fightFlag"] + rng("bs_box", 0, 5) +
+        ["bs_guang0", "bs_guang1", "smith_back"]),
+    6: (["lb_images-0", "lb_images-1"], ["lb_userhead_default"]),
+    7: (["city_Images"], ["city_titleBg", "city_dialogBg"] + rng("pigeon", 0, 2)),
+    8: (["hs_images-0", "hs_images-1"],
+        ["hs_rightUnitBg", "hs_rightUnitBg_s", "hs_testHero", "hs_fightFlag", "hs_fightAttackFlag",
+         "hs_fightDefenseFlag", "hs_bg0", "hs_leftMask0", "hs_leftMask1", "hs_typeBtn", "hs_typeBtn_s",
+         "hs_attackFlag", "hs_defenseFlag", "hs_rightMask"]),
+    9: (["hu_images-0", "hu_images-1"], ["hu_testHero"]),
+    10: (["smith_images-0", "smith_images-1"],
+         ["smith_enhanceBg", "smith_composeBg", "smith_sell_bg", "smith_showBtn0_s", "smith_showBtn1_s"] +
+         rng("smith_enhance_effect", 0, 3)),
+    11: (["shop_images", "shop_images-1"],
+         ["shop_mask", "shop_typeBtn", "shop_typeBtn_selected", "shop_unit_free_video", "shop_raffle_hero_bg",
+          "shop_raffle_pro_bg", "shop_raffle_hero_wenhao", "shop_raffle_pro_box"] + rng("raffle_box_", 0, 7)),
+    12: (["proview_images-0", "proview_images-1"], []),
+    13: (["prochange_images"], ["changeUnitBg"]),
+    14: (["equip_images"],
+         ["equip_bg0", "equip_bg1", "equip_mask0", "equip_mask1", "equip_weapon", "equip_horse", "equip_armor",
+          "equip_adorn", "loadEquip_dis"]),
+    15: (["ym_images", "ym_images-1"],
+         ["ym_bg", "ym_mask", "ym_map_stencil", "ym_crossFlag", "ym_box", "ym_arrowFlag"]),
+    16: (["archive_images-0", "archive_images-1"],
+         ["archive_unit_flag", "archive_mer", "archive_zhongpin", "archive_shangpin", "archive_xianpin"]),
+    17: (["hud_images-0", "hud_images-1"],
+         ["hud_btn_back", "hud_btn_pause", "hud_btn_go_on", "hud_btn_progress", "hud_btn_progressx1",
+          "hud_btn_progressx2", "hud_btn_control", "hud_army_btn", "hud_army_mask", "hud_coin", "hud_wave", "hud_hp",
+          "hud_honor", "hud_bg", "hud_enemy_hide_flag", "hud_enemy_fly_flag", "hud_hero_house", "hud_sell_btn",
+          "hud_upgrade_Btn"] + rng("towerplace", 0, 5) +
+         ["towerItem", "towerItem_s", "dataBox", "attackRange", "hud_tower_jin", "hud_tower_mu", "hud_tower_shui",
+          "hud_tower_huo", "hud_tower_tu", "extern_state_qizhi", "count-1", "count-2", "count-3", "enterFlag",
+          "exitFlag", "teleportFlag", "way_arrow", "skillMask"] + rng("headRound", 0, 11) +
+         ["godSkillButton", "godSkillButton_s", "godTimeShow", "godTimeSet", "godComing", "godArmsFace",
+          "godArmsFace_s", "health-o", "health-i", "pause_sliderPower", "pause_music", "pause_voice",
+          "pause_sliderBg"]),
+    18: (["gv_images-0", "gv_images-1"],
+         ["gv_hero_bg", "gv_hero_mask", "gv_hero_star"] + rng("gv_reward_box_", 0, 8) + ["gv_bg", "gv_proBg"]),
+    19: (["gf_images-0", "gf_images-1"], []),
+    20: (["tutorial_images"], ["tutorial_dialog_bg", "tutorial_dialog_arror"]),
+    21: (["hl_images"], ["hl_elementBg", "hl_typeBtn", "hl_typeBtn_s", "hl_pageBg", "hl_pageSel", "hl_cost",
+                         "gameTitleImg"] + rng("tower_front_", 0, 8)),
+    22: (["smith_help"], rng("smith_enhance_help", 0, 3) + ["smith_compose_help0", "smith_compose_help2",
+                                                             "smith_compose_help3"]),
+    23: (["equip_help"], rng("equip_help", 0, 4)),
+    24: (["hs_help"], rng("hs_help", 0, 2)),
+    25: (["archivement_help"], rng("al_archive_help", 0, 2) + rng("al_collect_help", 0, 2)),
+    26: (["heroFrontImages"], rng("front_", 0, 25)),
+    27: (["heroImage"], rng("hero_", 0, 26)),
+    28: (["headShow"], rng("head_", 0, 26) + ["headBg", "headBg_s"]),
+    29: (["hero_skill_btn"], rng("skill_", 0, 25)),
+    30: (["enemys_front_image"], rng("enemy_front_", 0, 16)),
+    31: (["language_images"], ["lang_btn_menu", "lang_btn_select"]),
+}
+
+# Sizes that layouts, hit boxes or content rules depend on; every other frame is 64 x 64.
+SIZES = {
+    "finger0": (60, 80), "finger1": (60, 80), "alertBtn": (171, 69), "alertBg": (420, 260),
+    "changeUnitBg": (260, 170), "tutorial_dialog_bg": (420, 170), "gv_bg": (700, 300),
+    "hl_elementBg": (300, 450), "shop_mask": (760, 540), "shop_raffle_hero_bg": (203, 213),
+    "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),
+    "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (200, 40), "viewBg": (640, 400),
+    "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (160, 60),
+    "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
+    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
+    "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
+    "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+}
+for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
+    SIZES[_name] = (74, 74)
+for _name in [n for n in GROUPS[0][1] if n.startswith("pb_flag_")]:
+    SIZES[_name] = (32, 32)
+for _name in rng("hero_", 0, 26):
+    SIZES[_name] = (160, 200)
+for _name in rng("front_", 0, 25):
+    SIZES[_name] = (160, 220)
+for _name in rng("head_", 0, 26):
+    SIZES[_name] = (70, 70)
+for _name in rng("enemy_front_", 0, 16) + rng("tower_front_", 0, 8):
+    SIZES[_name] = (150, 150)
+
+SHEET_WIDTH = 1024
+
+# The battle's particle files and whether each one loops (duration -1) or runs once.
+PARTICLES = [
+    ("frozeEnd", False), ("froze", True), ("enemyHurt", False), ("giftFollow", True), ("door", False),
+    ("teleportPartical", False), ("breathe1", False), ("breathe", False), ("blast", False), ("gold", False),
+    ("building-smoke-small", True), ("building-smoke-big", True), ("building-smoke-final", False),
+    ("building-coin-drop", False), ("die", False), ("life-loss", False), ("attack-buff", False),
+    ("speed-buff", False), ("boss-die", False), ("tower-build", False), ("enemy-die", False),
+    ("enemy-exit", False), ("enemy-enter", False), ("hero-teleport", False), ("enemy-poison", False),
+    ("enemy-fire", False), ("buff-pickup", False), ("freeze-splash", False), ("hero-attack-1", False),
+    ("hero-attack-2", False), ("hero-attack-3", False), ("coin-gain", False),
+]
+
+
+def png_bytes(width, height, rows):
+    """A PNG (8-bit RGBA) from `rows`, a list of `height` byte strings of width * 4 bytes."""
+    raw = b"".join(b"\x00" + bytes(r) for r in rows)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+
+
+def colour_of(name):
+    h = zlib.crc32(name.encode("utf-8"))
+    return (80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F), 255)
+
+
+def pack_frames(names):
+    """Shelf packing: (name, x, y, w, h) for each frame and the sheet size."""
+    placed, x, y, shelf = [], 0, 0, 0
+    for name in names:
+        w, h = SIZES.get(name, (64, 64))
+        if x + w > SHEET_WIDTH:
+            x, y, shelf = 0, y + shelf + 2, 0
+        placed.append((name, x, y, w, h))
+        x += w + 2
+        shelf = max(shelf, h)
+    return placed, (SHEET_WIDTH if placed else 2, (y + shelf) if placed else 2)
+
+
+def write_sheet(folder, sheet, names):
+    placed, (width, height) = pack_frames(names)
+    rows = [bytearray(width * 4) for _ in range(height)]
+    frames = {}
+    for name, x, y, w, h in placed:
+        r, g, b, a = colour_of(name)
+        fill = bytes((r, g, b, a)) * w
+        edge = bytes((r // 2, g // 2, b // 2, a)) * w
+        for row in range(h):
+            line = edge if row in (0, h - 1) else fill
+            rows[y + row][x * 4:(x + w) * 4] = line
+            rows[y + row][x * 4:x * 4 + 4] = edge[:4]
+            rows[y + row][(x + w - 1) * 4:(x + w) * 4] = edge[:4]
+        frames[name + ".png"] = {
+            "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
+            "sourceSize": "{%d,%d}" % (w, h),
+        }
+    with open(os.path.join(folder, sheet + ".png"), "wb") as f:
+        f.write(png_bytes(width, height, rows))
+    doc = {"frames": frames,
+           "metadata": {"format": 2, "textureFileName": sheet + ".png", "size": "{%d,%d}" % (width, height)}}
+    with open(os.path.join(folder, sheet + ".plist"), "wb") as f:
+        plistlib.dump(doc, f)
+
+
+def write_sheets(default_folder):
+    folder = os.path.join(default_folder, "image")
+    os.makedirs(folder, exist_ok=True)
+    for group in sorted(GROUPS):
+        sheets, names = GROUPS[group]
+        per_sheet = (len(names) + len(sheets) - 1) // len(sheets) if names else 0
+        for i, sheet in enumerate(sheets):
+            write_sheet(folder, sheet, names[i * per_sheet:(i + 1) * per_sheet])
+
+
+def write_particles(default_folder):
+    folder = os.path.join(default_folder, "particle")
+    os.makedirs(folder, exist_ok=True)
+    size = 16
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            d = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
+            alpha = max(0, min(255, int(255 * (1.0 - d / 8.0))))
+            row += bytes((255, 255, 255, alpha))
+        rows.append(row)
+    with open(os.path.join(folder, "particle_dot.png"), "wb") as f:
+        f.write(png_bytes(size, size, rows))
+    for name, loops in PARTICLES:
+        h = zlib.crc32(name.encode("utf-8"))
+        doc = {
+            "maxParticles": 30, "duration": -1.0 if loops else 0.6, "emitterType": 0,
+            "particleLifespan": 0.5, "particleLifespanVariance": 0.2, "angle": 90.0, "angleVariance": 180.0,
+            "speed": 60.0, "speedVariance": 20.0, "gravityx": 0.0, "gravityy": 0.0,
+            "sourcePositionx": 0.0, "sourcePositiony": 0.0, "sourcePositionVariancex": 6.0,
+            "sourcePositionVariancey": 6.0, "startParticleSize": 12.0, "startParticleSizeVariance": 4.0,
+            "finishParticleSize": 2.0, "finishParticleSizeVariance": 0.0,
+            "startColorRed": (h & 0xFF) / 255.0, "startColorGreen": ((h >> 8) & 0xFF) / 255.0,
+            "startColorBlue": ((h >> 16) & 0xFF) / 255.0, "startColorAlpha": 1.0,
+            "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
+            "blendFuncSource": 770, "blendFuncDestination": 1, "textureFileName": "particle_dot.png",
+        }
+        with open(os.path.join(folder, name + ".plist"), "wb") as f:
+            plistlib.dump(doc, f)
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.stderr.write("usage: gen_placeholder_art.py <staged default folder>\n")
+        return 2
+    write_sheets(sys.argv[1])
+    write_particles(sys.argv[1])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
