@@ -18,8 +18,10 @@ Node* findByTag(Node* root, int tag) {
     return nullptr;
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
-}  // namespace
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
+} // namespace
 
 ActionTimeline* ActionTimeline::create() {
     auto* t = new ActionTimeline();
@@ -35,8 +37,9 @@ void ActionTimeline::addTrack(const TimelineTrack& track) {
 }
 
 void ActionTimeline::addFrameEvent(const TimelineFrameEvent& event) {
-    auto pos = std::upper_bound(_events.begin(), _events.end(), event,
-                                [](const TimelineFrameEvent& a, const TimelineFrameEvent& b) { return a.frame < b.frame; });
+    auto pos = std::upper_bound(
+        _events.begin(), _events.end(), event,
+        [](const TimelineFrameEvent& a, const TimelineFrameEvent& b) { return a.frame < b.frame; });
     _events.insert(pos, event);
 }
 
@@ -44,7 +47,9 @@ void ActionTimeline::addAnimationInfo(const std::string& name, int startFrame, i
     _animations[name] = {startFrame, endFrame};
 }
 
-void ActionTimeline::gotoFrameAndPlay(int startFrame, bool loop) { gotoFrameAndPlay(startFrame, _duration, loop); }
+void ActionTimeline::gotoFrameAndPlay(int startFrame, bool loop) {
+    gotoFrameAndPlay(startFrame, _duration, loop);
+}
 
 void ActionTimeline::gotoFrameAndPlay(int startFrame, int endFrame, bool loop) {
     _startFrame = std::clamp(startFrame, 0, std::max(0, _duration));
@@ -86,7 +91,8 @@ void ActionTimeline::bindTracks() {
         const TimelineTrack& track = _tracks[i];
         Node* node = nullptr;
         if (!track.nodeName.empty()) {
-            node = _target->getName() == track.nodeName ? _target : _target->findChildByNameRecursive(track.nodeName);
+            node = _target->getName() == track.nodeName ? _target
+                                                        : _target->findChildByNameRecursive(track.nodeName);
         } else {
             node = _target->getTag() == track.nodeTag ? _target : findByTag(_target, track.nodeTag);
         }
@@ -94,7 +100,9 @@ void ActionTimeline::bindTracks() {
     }
 }
 
-bool ActionTimeline::isDone() const { return _finished; }
+bool ActionTimeline::isDone() const {
+    return _finished;
+}
 
 void ActionTimeline::step(float dt) {
     if (!_playing || !_target || _finished) return;
@@ -147,39 +155,51 @@ void ActionTimeline::fireEvents(int from, int to) {
 }
 
 void ActionTimeline::applyAt(double framePosition) {
-    for (const Bound& b : _bound) applyTrack(_tracks[b.track], b.node.get(), framePosition);
+    for (const Bound& b : _bound)
+        applyTrack(_tracks[b.track], b.node.get(), framePosition);
 }
 
 void ActionTimeline::applyTrack(const TimelineTrack& track, Node* node, double pos) {
     if (track.frames.empty() || !node) return;
     // k0: the last key frame at or before pos (the first one before any key frame).
     std::size_t i0 = 0;
-    while (i0 + 1 < track.frames.size() && track.frames[i0 + 1].frame <= pos) ++i0;
+    while (i0 + 1 < track.frames.size() && track.frames[i0 + 1].frame <= pos)
+        ++i0;
     const TimelineKeyFrame& k0 = track.frames[i0];
-    const TimelineKeyFrame* k1 = i0 + 1 < track.frames.size() && pos > k0.frame ? &track.frames[i0 + 1] : nullptr;
+    const TimelineKeyFrame* k1 =
+        i0 + 1 < track.frames.size() && pos > k0.frame ? &track.frames[i0 + 1] : nullptr;
     float t = 0;
-    if (k1 && k0.tween && k1->frame > k0.frame) t = static_cast<float>((pos - k0.frame) / (k1->frame - k0.frame));
+    if (k1 && k0.tween && k1->frame > k0.frame)
+        t = static_cast<float>((pos - k0.frame) / (k1->frame - k0.frame));
     if (!k1 || !k0.tween) t = 0;
     auto lerp = [&](float a, float b) { return k1 ? a + (b - a) * t : a; };
     using P = TimelineTrack::Property;
     switch (track.property) {
-        case P::POSITION: node->setPosition(Vec2(lerp(k0.x, k1 ? k1->x : 0), lerp(k0.y, k1 ? k1->y : 0))); break;
-        case P::SCALE:
-            node->setScaleX(lerp(k0.x, k1 ? k1->x : 0));
-            node->setScaleY(lerp(k0.y, k1 ? k1->y : 0));
-            break;
-        case P::ROTATION: node->setRotation(lerp(k0.x, k1 ? k1->x : 0)); break;
-        case P::OPACITY: node->setOpacity(toByte(lerp(k0.x, k1 ? k1->x : 0))); break;
-        case P::VISIBLE: node->setVisible(k0.x != 0); break;
-        case P::COLOR:
-            node->setColor(Color3B(toByte(lerp(k0.x, k1 ? k1->x : 0)), toByte(lerp(k0.y, k1 ? k1->y : 0)),
-                                   toByte(lerp(k0.z, k1 ? k1->z : 0))));
-            break;
-        case P::FRAME:
-            if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getSpriteFrameName() != k0.text)
-                sprite->setSpriteFrame(k0.text);
-            break;
+    case P::POSITION:
+        node->setPosition(Vec2(lerp(k0.x, k1 ? k1->x : 0), lerp(k0.y, k1 ? k1->y : 0)));
+        break;
+    case P::SCALE:
+        node->setScaleX(lerp(k0.x, k1 ? k1->x : 0));
+        node->setScaleY(lerp(k0.y, k1 ? k1->y : 0));
+        break;
+    case P::ROTATION:
+        node->setRotation(lerp(k0.x, k1 ? k1->x : 0));
+        break;
+    case P::OPACITY:
+        node->setOpacity(toByte(lerp(k0.x, k1 ? k1->x : 0)));
+        break;
+    case P::VISIBLE:
+        node->setVisible(k0.x != 0);
+        break;
+    case P::COLOR:
+        node->setColor(Color3B(toByte(lerp(k0.x, k1 ? k1->x : 0)), toByte(lerp(k0.y, k1 ? k1->y : 0)),
+                               toByte(lerp(k0.z, k1 ? k1->z : 0))));
+        break;
+    case P::FRAME:
+        if (auto* sprite = dynamic_cast<Sprite*>(node); sprite && sprite->getSpriteFrameName() != k0.text)
+            sprite->setSpriteFrame(k0.text);
+        break;
     }
 }
 
-}  // namespace engine
+} // namespace engine

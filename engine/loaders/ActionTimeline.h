@@ -23,15 +23,15 @@ struct TimelineKeyFrame {
     bool tween = true;
     // position / scale: x,y; rotation / opacity: x; colour: x,y,z = r,g,b; visible: x != 0.
     float x = 0, y = 0, z = 0;
-    std::string text;  // sprite frame name
+    std::string text; // sprite frame name
 };
 
 struct TimelineTrack {
     enum class Property { POSITION, SCALE, ROTATION, OPACITY, VISIBLE, COLOR, FRAME };
-    std::string nodeName;  // empty: address by tag
+    std::string nodeName; // empty: address by tag
     int nodeTag = -1;
     Property property = Property::POSITION;
-    std::vector<TimelineKeyFrame> frames;  // sorted by frame
+    std::vector<TimelineKeyFrame> frames; // sorted by frame
 };
 
 struct TimelineFrameEvent {
@@ -40,7 +40,7 @@ struct TimelineFrameEvent {
 };
 
 class ActionTimeline : public Action {
-public:
+  public:
     using FrameEventCallback = std::function<void(const TimelineFrameEvent&)>;
     using LastFrameCallback = std::function<void()>;
 
@@ -85,11 +85,11 @@ public:
     // Never done while looping; done after the end frame otherwise.
     bool isDone() const override;
 
-protected:
+  protected:
     ActionTimeline() = default;
     struct Bound {
         std::size_t track;
-        RefPtr<Node> node;  // kept alive while the timeline runs on it
+        RefPtr<Node> node; // kept alive while the timeline runs on it
     };
     void bindTracks();
     // Applies every track at a fractional frame position.
@@ -101,7 +101,7 @@ protected:
     float _frameRate = 60.0f;
     int _duration = 0;
     std::vector<TimelineTrack> _tracks;
-    std::vector<TimelineFrameEvent> _events;  // sorted by frame
+    std::vector<TimelineFrameEvent> _events; // sorted by frame
     std::map<std::string, std::pair<int, int>> _animations;
     std::vector<Bound> _bound;
 
@@ -110,13 +110,13 @@ protected:
     bool _finished = false;
     bool _needsStartEvents = true;
     int _startFrame = 0;
-    int _endFrame = -1;  // -1: the last frame of the duration
+    int _endFrame = -1; // -1: the last frame of the duration
     int _currentFrame = 0;
     int _lastEventFrame = -1;
-    double _time = 0.0;  // seconds since the start frame
+    double _time = 0.0; // seconds since the start frame
     float _timeSpeed = 1.0f;
     FrameEventCallback _frameEventCallback;
     LastFrameCallback _lastFrameCallback;
 };
 
-}  // namespace engine
+} // namespace engine

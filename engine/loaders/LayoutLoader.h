@@ -2,7 +2,8 @@
 // beside this header), read at the exact path the caller names through the search paths.
 //
 // - Node kinds: node, sprite, panel, button, text, textAtlas, scrollView, listView,
-//   textField, particle, and "layout" (another layout file built in place).
+//   textField, imageView, textBMFont, particle, and nested (another layout file built in
+//   place).
 // - Custom classes: a builder registered under the node's class name (or the class name plus
 //   "Reader") creates and initialises the node; the standard builder of the declared kind then
 //   applies the standard properties. Unregistered classes fall back to the plain kind.
@@ -31,7 +32,7 @@ namespace engine {
 
 // Implemented by nodes that hand out the callables a layout's widgets name.
 class LayoutCallbackHandler {
-public:
+  public:
     virtual ~LayoutCallbackHandler() = default;
     virtual ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string& callbackName) {
         (void)callbackName;
@@ -49,21 +50,21 @@ public:
 
 // A builder of one custom class: creates the node and runs its init (null on failure).
 class LayoutNodeReader {
-public:
+  public:
     virtual ~LayoutNodeReader() = default;
     virtual Node* createCustomNode() = 0;
 };
 
 class LayoutLoader {
-public:
+  public:
     using NodeCallback = std::function<void(Node*)>;
     using Builder = std::function<Node*()>;
 
     static LayoutLoader* getInstance();
     static void destroyInstance();
 
-    // Registers a builder by name: a class name ("DailyItem") or a reader name
-    // ("DailyItemReader"). The reader is not owned (readers are singletons). Null unregisters.
+    // Registers a builder by name: a class name ("Foo") or a reader name
+    // ("FooReader"). The reader is not owned (readers are singletons). Null unregisters.
     void registerReader(const std::string& name, LayoutNodeReader* reader);
     void registerBuilder(const std::string& name, const Builder& builder);
     void unregister(const std::string& name);
@@ -79,18 +80,18 @@ public:
     // Text kept on a node by the layout ("userData"), or "".
     static std::string getCustomProperty(const Node* node);
 
-private:
+  private:
     LayoutLoader() = default;
     struct BuildContext;
     bool readDocument(const std::string& path, Json::Value& out) const;
-    Node* buildNode(const Json::Value& spec, BuildContext& ctx);
-    Node* createForKind(const std::string& kind, const Json::Value& spec, BuildContext& ctx);
-    void applyNodeProperties(Node* node, const Json::Value& spec);
-    void applyKindProperties(Node* node, const std::string& kind, const Json::Value& spec);
-    void bindWidgetCallback(Node* node, const Json::Value& spec, BuildContext& ctx);
-    bool fillTimeline(ActionTimeline* timeline, const Json::Value& spec) const;
+    Node* buildNode(const Json::Value& desc, BuildContext& ctx);
+    Node* createForKind(const std::string& kind, const Json::Value& desc, BuildContext& ctx);
+    void applyNodeProperties(Node* node, const Json::Value& desc);
+    void applyKindProperties(Node* node, const std::string& kind, const Json::Value& desc);
+    void bindWidgetCallback(Node* node, const Json::Value& desc, BuildContext& ctx);
+    bool fillTimeline(ActionTimeline* timeline, const Json::Value& desc) const;
 
     std::map<std::string, Builder> _builders;
 };
 
-}  // namespace engine
+} // namespace engine

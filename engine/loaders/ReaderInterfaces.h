@@ -7,20 +7,20 @@ namespace engine {
 
 // Resolves selectors named in a builder file (menu items, call-funcs, controls).
 class BuilderSelectorResolver {
-public:
+  public:
     virtual ~BuilderSelectorResolver() = default;
 };
 
 // Assigns member variables named in a builder file.
 class BuilderMemberVariableAssigner {
-public:
+  public:
     virtual ~BuilderMemberVariableAssigner() = default;
 };
 
 // Told when a node from a builder file is loaded.
 class BuilderNodeLoaderListener {
-public:
+  public:
     virtual ~BuilderNodeLoaderListener() = default;
 };
 
-}  // namespace engine
+} // namespace engine

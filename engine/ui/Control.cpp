@@ -53,12 +53,16 @@ void Control::removeRegistrations(Ref* target, const std::string& key, int event
     for (auto it = _registrations.begin(); it != _registrations.end();) {
         const bool match = (!target || it->target == target) && (key.empty() || it->key == key);
         if (match) it->events &= ~events;
-        if (it->events == 0) it = _registrations.erase(it);
-        else ++it;
+        if (it->events == 0)
+            it = _registrations.erase(it);
+        else
+            ++it;
     }
 }
 
-void Control::removeTargetWithActionForControlEvents(Ref* target, int events) { removeRegistrations(target, "", events); }
+void Control::removeTargetWithActionForControlEvents(Ref* target, int events) {
+    removeRegistrations(target, "", events);
+}
 
 void Control::sendActionsForControlEvents(int events) {
     RefPtr<Control> keep(this);
@@ -99,7 +103,8 @@ bool Control::isTouchInside(Touch* touch) const {
 }
 
 bool Control::onTouchBegan(Touch* touch, Event*) {
-    if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch)) return false;
+    if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch))
+        return false;
     _isPushed = true;
     setHighlighted(true);
     sendActionsForControlEvents(EventType::TOUCH_DOWN);
@@ -131,7 +136,8 @@ void Control::onTouchEnded(Touch* touch, Event*) {
     RefPtr<Control> keep(this);
     _isPushed = false;
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE : EventType::TOUCH_UP_OUTSIDE);
+    sendActionsForControlEvents(isTouchInside(touch) ? EventType::TOUCH_UP_INSIDE
+                                                     : EventType::TOUCH_UP_OUTSIDE);
 }
 
 void Control::onTouchCancelled(Touch*, Event*) {
@@ -142,5 +148,5 @@ void Control::onTouchCancelled(Touch*, Event*) {
     sendActionsForControlEvents(EventType::TOUCH_CANCEL);
 }
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

@@ -20,7 +20,7 @@ namespace engine {
 namespace extension {
 
 class Control : public Layer {
-public:
+  public:
     enum class EventType {
         TOUCH_DOWN = 1 << 0,
         DRAG_INSIDE = 1 << 1,
@@ -34,6 +34,8 @@ public:
     };
     enum class State { NORMAL = 1 << 0, HIGH_LIGHTED = 1 << 1, DISABLED = 1 << 2, SELECTED = 1 << 3 };
     using Handler = std::function<void(Ref* sender, EventType event)>;
+    // A member action cast to the base class, for callers that keep such pointers.
+    using Selector = void (Ref::*)(Ref* sender, EventType event);
 
     static Control* create();
     bool init() override;
@@ -48,11 +50,22 @@ public:
     }
     template <class T>
     void addTargetWithActionForControlEvents(T* target, void (T::*action)(Ref*, EventType), int events) {
-        addRegistration(target, memberKey(action), [target, action](Ref* s, EventType e) { (target->*action)(s, e); },
-                        events);
+        addRegistration(
+            target, memberKey(action), [target, action](Ref* s, EventType e) { (target->*action)(s, e); },
+            events);
     }
     template <class T>
-    void addTargetWithActionForControlEvents(T* target, void (T::*action)(Ref*, EventType), EventType events) {
+    void addTargetWithActionForControlEvents(T* target, void (T::*action)(Ref*, EventType),
+                                             EventType events) {
+        addTargetWithActionForControlEvents(target, action, static_cast<int>(events));
+    }
+    void addTargetWithActionForControlEvents(Ref* target, Selector action, int events) {
+        if (!target || !action) return;
+        addRegistration(
+            target, memberKey(action), [target, action](Ref* s, EventType e) { (target->*action)(s, e); },
+            events);
+    }
+    void addTargetWithActionForControlEvents(Ref* target, Selector action, EventType events) {
         addTargetWithActionForControlEvents(target, action, static_cast<int>(events));
     }
     // Removes the registrations of `target` for the given bits (a null target removes all).
@@ -66,7 +79,9 @@ public:
     }
     // Calls the handlers of every bit set in `events`, lowest bit first, in registration order.
     virtual void sendActionsForControlEvents(int events);
-    void sendActionsForControlEvents(EventType events) { sendActionsForControlEvents(static_cast<int>(events)); }
+    void sendActionsForControlEvents(EventType events) {
+        sendActionsForControlEvents(static_cast<int>(events));
+    }
 
     // ---- State --------------------------------------------------------------------------------
     virtual void setEnabled(bool enabled);
@@ -88,16 +103,15 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+  protected:
     Control();
     struct Registration {
         Ref* target;
-        std::string key;  // identifies a member action; empty for plain handlers
+        std::string key; // identifies a member action; empty for plain handlers
         Handler handler;
         int events;
     };
-    template <class F>
-    static std::string memberKey(F action) {
+    template <class F> static std::string memberKey(F action) {
         static_assert(sizeof(F) <= 32, "member pointer too large");
         const unsigned char* p = reinterpret_cast<const unsigned char*>(&action);
         std::string key = "act:";
@@ -118,8 +132,12 @@ protected:
     std::vector<Registration> _registrations;
 };
 
-inline int operator|(Control::EventType a, Control::EventType b) { return static_cast<int>(a) | static_cast<int>(b); }
-inline int operator|(int a, Control::EventType b) { return a | static_cast<int>(b); }
+inline int operator|(Control::EventType a, Control::EventType b) {
+    return static_cast<int>(a) | static_cast<int>(b);
+}
+inline int operator|(int a, Control::EventType b) {
+    return a | static_cast<int>(b);
+}
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

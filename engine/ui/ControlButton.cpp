@@ -10,8 +10,7 @@ namespace engine {
 namespace extension {
 
 namespace {
-template <class F>
-ControlButton* build(F&& initFn) {
+template <class F> ControlButton* build(F&& initFn) {
     auto* b = new ControlButton();
     if (initFn(b)) {
         b->autorelease();
@@ -20,9 +19,11 @@ ControlButton* build(F&& initFn) {
     delete b;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
-ControlButton* ControlButton::create() { return build([](ControlButton* b) { return b->init(); }); }
+ControlButton* ControlButton::create() {
+    return build([](ControlButton* b) { return b->init(); });
+}
 
 ControlButton* ControlButton::create(Scale9Sprite* backgroundSprite) {
     return build([&](ControlButton* b) { return b->initWithBackgroundSprite(backgroundSprite); });
@@ -35,7 +36,8 @@ ControlButton* ControlButton::create(Node* label, Scale9Sprite* backgroundSprite
 }
 
 ControlButton* ControlButton::create(const std::string& title, const std::string& fontName, float fontSize) {
-    return build([&](ControlButton* b) { return b->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize); });
+    return build(
+        [&](ControlButton* b) { return b->initWithTitleAndFontNameAndFontSize(title, fontName, fontSize); });
 }
 
 ControlButton::~ControlButton() = default;
@@ -49,8 +51,9 @@ bool ControlButton::initWithBackgroundSprite(Scale9Sprite* backgroundSprite) {
 }
 
 bool ControlButton::initWithTitleAndFontNameAndFontSize(const std::string& title, const std::string& fontName,
-                                                         float fontSize) {
-    return initWithLabelAndBackgroundSprite(Label::create(title, fontName, fontSize), Scale9Sprite::create(), true);
+                                                        float fontSize) {
+    return initWithLabelAndBackgroundSprite(Label::create(title, fontName, fontSize), Scale9Sprite::create(),
+                                            true);
 }
 
 bool ControlButton::initWithLabelAndBackgroundSprite(Node* label, Scale9Sprite* backgroundSprite,
@@ -150,7 +153,9 @@ void ControlButton::setTitleTTFSizeForState(float size, State state) {
     needsLayout();
 }
 
-Label* ControlButton::makeTitleLabel(const std::string& text) const { return Label::create(text, _fontName, _fontSize); }
+Label* ControlButton::makeTitleLabel(const std::string& text) const {
+    return Label::create(text, _fontName, _fontSize);
+}
 
 void ControlButton::setAdjustBackgroundImage(bool adjust) {
     _doesAdjustBackgroundImage = adjust;
@@ -163,7 +168,8 @@ void ControlButton::setPreferredSize(const Size& size) {
         _doesAdjustBackgroundImage = true;
     } else {
         _doesAdjustBackgroundImage = false;
-        for (auto& [state, bg] : _backgrounds) bg->setPreferredSize(size);
+        for (auto& [state, bg] : _backgrounds)
+            bg->setPreferredSize(size);
     }
     needsLayout();
 }
@@ -185,11 +191,16 @@ void ControlButton::setOpacity(uint8_t opacity) {
 }
 
 void ControlButton::setBackgroundOpacity(uint8_t opacity) {
-    for (auto& [state, bg] : _backgrounds) bg->setOpacity(opacity);
+    for (auto& [state, bg] : _backgrounds)
+        bg->setOpacity(opacity);
 }
 
-void ControlButton::setEnabled(bool enabled) { Control::setEnabled(enabled); }
-void ControlButton::setSelected(bool selected) { Control::setSelected(selected); }
+void ControlButton::setEnabled(bool enabled) {
+    Control::setEnabled(enabled);
+}
+void ControlButton::setSelected(bool selected) {
+    Control::setSelected(selected);
+}
 
 void ControlButton::setHighlighted(bool highlighted) {
     Control::setHighlighted(highlighted);
@@ -224,7 +235,8 @@ void ControlButton::needsLayout() {
     _titleLabel = label;
     _currentTitle = getTitleForState(state);
     if (_titleLabel) {
-        if (auto* l = dynamic_cast<Label*>(_titleLabel); l && l->getString() != _currentTitle) l->setString(_currentTitle);
+        if (auto* l = dynamic_cast<Label*>(_titleLabel); l && l->getString() != _currentTitle)
+            l->setString(_currentTitle);
         _titleLabel->setColor(getTitleColorForState(state));
         _titleLabel->setAnchorPoint(_labelAnchorPoint);
         if (!_titleLabel->getParent()) addChild(_titleLabel, 1);
@@ -240,7 +252,8 @@ void ControlButton::needsLayout() {
     const Size titleSize = _titleLabel ? _titleLabel->getContentSize() : Size::ZERO;
     if (_backgroundSprite) {
         if (_doesAdjustBackgroundImage) {
-            _backgroundSprite->setPreferredSize(Size(titleSize.width + 2.0f * _marginH, titleSize.height + 2.0f * _marginV));
+            _backgroundSprite->setPreferredSize(
+                Size(titleSize.width + 2.0f * _marginH, titleSize.height + 2.0f * _marginV));
         } else if (_preferredSize.width > 0 || _preferredSize.height > 0) {
             _backgroundSprite->setPreferredSize(_preferredSize);
         }
@@ -258,5 +271,5 @@ void ControlButton::needsLayout() {
     }
 }
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

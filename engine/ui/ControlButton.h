@@ -15,12 +15,13 @@ namespace engine {
 namespace extension {
 
 class ControlButton : public Control {
-public:
+  public:
     static constexpr int kZoomActionTag = 0xcc0b0001;
 
     static ControlButton* create();
     static ControlButton* create(Scale9Sprite* backgroundSprite);
-    static ControlButton* create(Node* label, Scale9Sprite* backgroundSprite, bool adjustBackgroundSize = true);
+    static ControlButton* create(Node* label, Scale9Sprite* backgroundSprite,
+                                 bool adjustBackgroundSize = true);
     static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
     bool init() override;
     virtual bool initWithLabelAndBackgroundSprite(Node* label, Scale9Sprite* backgroundSprite,
@@ -74,7 +75,7 @@ public:
 
     ControlButton() = default;
 
-protected:
+  protected:
     // A label of the normal title's font showing `text` (used for states without a label).
     Label* makeTitleLabel(const std::string& text) const;
 
@@ -82,8 +83,8 @@ protected:
     std::map<State, std::string> _titles;
     std::map<State, Color3B> _titleColors;
     std::map<State, RefPtr<Node>> _titleLabels;
-    Scale9Sprite* _backgroundSprite = nullptr;  // the one shown
-    Node* _titleLabel = nullptr;                 // the one shown
+    Scale9Sprite* _backgroundSprite = nullptr; // the one shown
+    Node* _titleLabel = nullptr;               // the one shown
     std::string _currentTitle;
     std::string _fontName = "Arial";
     float _fontSize = 12.0f;
@@ -95,5 +96,5 @@ protected:
     int _marginH = 24, _marginV = 12;
 };
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

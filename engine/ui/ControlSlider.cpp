@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "ui/UiLog.h"
 #include "input/Touch.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 namespace extension {
@@ -108,7 +108,8 @@ float ControlSlider::valueForLocation(const Vec2& local) const {
 }
 
 bool ControlSlider::onTouchBegan(Touch* touch, Event*) {
-    if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch)) return false;
+    if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch))
+        return false;
     _isPushed = true;
     setSelected(true);
     _thumbSprite->setColor(Color3B(128, 128, 128));
@@ -128,7 +129,9 @@ void ControlSlider::onTouchEnded(Touch*, Event*) {
     setSelected(false);
 }
 
-void ControlSlider::onTouchCancelled(Touch* touch, Event* event) { onTouchEnded(touch, event); }
+void ControlSlider::onTouchCancelled(Touch* touch, Event* event) {
+    onTouchEnded(touch, event);
+}
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 namespace extension {
 
 class ControlSlider : public Control {
-public:
+  public:
     // Null when a picture is missing.
     static ControlSlider* create(const std::string& bgFile, const std::string& progressFile,
                                  const std::string& thumbFile);
@@ -40,7 +40,7 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+  protected:
     ControlSlider() = default;
     float valueForLocation(const Vec2& local) const;
     Vec2 locationFromTouch(Touch* touch) const;
@@ -54,5 +54,5 @@ protected:
     float _maximumValue = 1.0f;
 };
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

@@ -6,9 +6,9 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
-#include "ui/UiLog.h"
 #include "input/Touch.h"
 #include "scene/Renderer.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 namespace extension {
@@ -16,10 +16,37 @@ namespace extension {
 namespace {
 constexpr int kOffsetActionTag = 0x5c0e0001;
 const char* const kDecelerateKey = "scrollview_deaccelerate";
-const char* const kAnimatedKey = "scrollview_animated";
-}  // namespace
 
-ScrollView* ScrollView::create() { return create(Size(200, 200), nullptr); }
+// Moves a scroll view's container to an offset over a duration. It runs on the view itself,
+// so stopping the view's actions cancels it; every step reports a scroll to the delegate.
+class OffsetMove : public ActionInterval {
+  public:
+    static OffsetMove* create(float duration, ScrollView* view, const Vec2& to) {
+        auto* m = new OffsetMove();
+        m->initWithDuration(duration);
+        m->_view = view;
+        m->_to = to;
+        m->autorelease();
+        return m;
+    }
+    void startWithTarget(Node* target) override {
+        ActionInterval::startWithTarget(target);
+        _from = _view->getContainer()->getPosition();
+    }
+    void update(float t) override {
+        _view->getContainer()->setPosition(_from + (_to - _from) * t);
+        if (ScrollViewDelegate* d = _view->getDelegate()) d->scrollViewDidScroll(_view);
+    }
+
+  private:
+    ScrollView* _view = nullptr;
+    Vec2 _from, _to;
+};
+} // namespace
+
+ScrollView* ScrollView::create() {
+    return create(Size(200, 200), nullptr);
+}
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* s = new ScrollView();
@@ -31,7 +58,9 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     return nullptr;
 }
 
-bool ScrollView::init() { return initWithViewSize(Size(200, 200), nullptr); }
+bool ScrollView::init() {
+    return initWithViewSize(Size(200, 200), nullptr);
+}
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
     if (!Layer::init()) return false;
@@ -55,7 +84,8 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 }
 
 ScrollView::~ScrollView() {
-    for (Touch* t : _touches) t->release();
+    for (Touch* t : _touches)
+        t->release();
     ENGINE_SAFE_RELEASE_NULL(_container);
 }
 
@@ -83,30 +113,40 @@ void ScrollView::setContainer(Node* container) {
 }
 
 void ScrollView::setContentSize(const Size& size) {
-    if (_container) _container->setContentSize(size);
-    else Node::setContentSize(size);
+    if (_container)
+        _container->setContentSize(size);
+    else
+        Node::setContentSize(size);
 }
 
-const Size& ScrollView::getContentSize() const { return _container ? _container->getContentSize() : _contentSize; }
+const Size& ScrollView::getContentSize() const {
+    return _container ? _container->getContentSize() : _contentSize;
+}
 
 void ScrollView::setTouchEnabled(bool enabled) {
     Layer::setTouchEnabled(enabled);
     if (!enabled) {
         _dragging = false;
         _touchMoved = false;
-        for (Touch* t : _touches) t->release();
+        for (Touch* t : _touches)
+            t->release();
         _touches.clear();
     }
 }
 
 Vec2 ScrollView::minContainerOffset() const {
     const Size s = _container->getContentSize();
-    return Vec2(_viewSize.width - s.width * _container->getScaleX(), _viewSize.height - s.height * _container->getScaleY());
+    return Vec2(_viewSize.width - s.width * _container->getScaleX(),
+                _viewSize.height - s.height * _container->getScaleY());
 }
 
-Vec2 ScrollView::maxContainerOffset() const { return Vec2::ZERO; }
+Vec2 ScrollView::maxContainerOffset() const {
+    return Vec2::ZERO;
+}
 
-Vec2 ScrollView::getContentOffset() const { return _container->getPosition(); }
+Vec2 ScrollView::getContentOffset() const {
+    return _container->getPosition();
+}
 
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
@@ -125,29 +165,19 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
 
 void ScrollView::setContentOffsetInDuration(const Vec2& offset, float duration) {
     stopAnimatedContentOffset();
-    auto* seq = Sequence::create(MoveTo::create(duration, offset), CallFunc::create([this] { stoppedAnimatedScroll(); }));
+    auto* seq = Sequence::create(OffsetMove::create(duration, this, offset),
+                                 CallFunc::create([this] { stoppedAnimatedScroll(); }));
     seq->setTag(kOffsetActionTag);
-    _container->runAction(seq);
     _animating = true;
-    schedule([this](float dt) { performedAnimatedScroll(dt); }, kAnimatedKey);
+    runAction(seq);
 }
 
 void ScrollView::stopAnimatedContentOffset() {
-    _container->stopActionByTag(kOffsetActionTag);
-    unschedule(kAnimatedKey);
+    stopActionByTag(kOffsetActionTag);
     _animating = false;
 }
 
-void ScrollView::performedAnimatedScroll(float) {
-    if (_dragging) {
-        stopAnimatedContentOffset();
-        return;
-    }
-    if (_delegate) _delegate->scrollViewDidScroll(this);
-}
-
 void ScrollView::stoppedAnimatedScroll() {
-    unschedule(kAnimatedKey);
     _animating = false;
     if (_delegate) _delegate->scrollViewDidScroll(this);
 }
@@ -156,8 +186,10 @@ void ScrollView::relocateContainer(bool animated) {
     const Vec2 old = _container->getPosition();
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     Vec2 p = old;
-    if (_direction == Direction::BOTH || _direction == Direction::HORIZONTAL) p.x = std::min(std::max(p.x, lo.x), hi.x);
-    if (_direction == Direction::BOTH || _direction == Direction::VERTICAL) p.y = std::min(std::max(p.y, lo.y), hi.y);
+    if (_direction == Direction::BOTH || _direction == Direction::HORIZONTAL)
+        p.x = std::min(std::max(p.x, lo.x), hi.x);
+    if (_direction == Direction::BOTH || _direction == Direction::VERTICAL)
+        p.y = std::min(std::max(p.y, lo.y), hi.y);
     if (p != old) setContentOffset(p, animated);
 }
 
@@ -194,11 +226,12 @@ bool ScrollView::containsWorldPoint(const Vec2& worldPoint) const {
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!_running || !isVisibleWithAncestors()) return false;
-    if (_touches.size() > 2 || _touchMoved || !containsWorldPoint(touch->getLocation())) return false;
+    if (_touches.size() >= 2 || _touchMoved || !containsWorldPoint(touch->getLocation())) return false;
     if (std::find(_touches.begin(), _touches.end(), touch) != _touches.end()) return false;
     touch->retain();
     _touches.push_back(touch);
     if (_touches.size() == 1) {
+        stopAnimatedContentOffset();
         _touchPoint = convertTouchToNodeSpace(touch);
         _touchMoved = false;
         _dragging = true;
@@ -220,9 +253,15 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     Vec2 moveDistance = newPoint - _touchPoint;
     float distance = 0;
     switch (_direction) {
-        case Direction::VERTICAL: distance = moveDistance.y; break;
-        case Direction::HORIZONTAL: distance = moveDistance.x; break;
-        default: distance = moveDistance.length(); break;
+    case Direction::VERTICAL:
+        distance = moveDistance.y;
+        break;
+    case Direction::HORIZONTAL:
+        distance = moveDistance.x;
+        break;
+    default:
+        distance = moveDistance.length();
+        break;
     }
     if (!_touchMoved && std::fabs(distance) < kMoveThreshold) return;
     // The first move past the threshold only arms the drag.
@@ -231,10 +270,17 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     _touchMoved = true;
     if (!containsWorldPoint(touch->getLocation())) return;
     switch (_direction) {
-        case Direction::VERTICAL: moveDistance = Vec2(0, moveDistance.y); break;
-        case Direction::HORIZONTAL: moveDistance = Vec2(moveDistance.x, 0); break;
-        case Direction::NONE: moveDistance = Vec2::ZERO; break;
-        case Direction::BOTH: break;
+    case Direction::VERTICAL:
+        moveDistance = Vec2(0, moveDistance.y);
+        break;
+    case Direction::HORIZONTAL:
+        moveDistance = Vec2(moveDistance.x, 0);
+        break;
+    case Direction::NONE:
+        moveDistance = Vec2::ZERO;
+        break;
+    case Direction::BOTH:
+        break;
     }
     _scrollDistance = moveDistance;
     setContentOffset(_container->getPosition() + moveDistance);
@@ -249,7 +295,8 @@ void ScrollView::forgetTouch(Touch* touch) {
 
 void ScrollView::onTouchEnded(Touch* touch, Event*) {
     if (std::find(_touches.begin(), _touches.end(), touch) == _touches.end()) return;
-    if (_touches.size() == 1 && _touchMoved) schedule([this](float dt) { deaccelerateScrolling(dt); }, kDecelerateKey);
+    if (_touches.size() == 1 && _touchMoved)
+        schedule([this](float dt) { deaccelerateScrolling(dt); }, kDecelerateKey);
     forgetTouch(touch);
     if (_touches.empty()) {
         _dragging = false;
@@ -285,5 +332,5 @@ void ScrollView::visit(Renderer* renderer, const AffineTransform& parentTransfor
     renderer->popClipRect();
 }
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

@@ -15,14 +15,14 @@ namespace extension {
 class ScrollView;
 
 class ScrollViewDelegate {
-public:
+  public:
     virtual ~ScrollViewDelegate() = default;
     virtual void scrollViewDidScroll(ScrollView* view) { (void)view; }
     virtual void scrollViewDidZoom(ScrollView* view) { (void)view; }
 };
 
 class ScrollView : public Layer {
-public:
+  public:
     enum class Direction { NONE = -1, HORIZONTAL = 0, VERTICAL, BOTH };
     // Distance (pixels) a touch travels before the container starts to follow it.
     static constexpr float kMoveThreshold = 7.0f;
@@ -56,8 +56,8 @@ public:
     ScrollViewDelegate* getDelegate() const { return _delegate; }
 
     // Without bounce the offset is clamped to the bounds. Animated: the container moves there
-    // over a short duration (stopped by stopAnimatedContentOffset or by stopping the view's
-    // actions and timers).
+    // over a short duration by an action on the view (stopped by stopAnimatedContentOffset or
+    // by stopping the view's actions).
     void setContentOffset(const Vec2& offset, bool animated = false);
     Vec2 getContentOffset() const;
     void setContentOffsetInDuration(const Vec2& offset, float duration);
@@ -85,10 +85,9 @@ public:
 
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
 
-protected:
+  protected:
     ScrollView() = default;
     void deaccelerateScrolling(float dt);
-    void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
     void forgetTouch(Touch* touch);
 
@@ -102,9 +101,9 @@ protected:
     bool _animating = false;
     Vec2 _touchPoint;
     Vec2 _scrollDistance;
-    std::vector<Touch*> _touches;  // retained
+    std::vector<Touch*> _touches; // retained
     ScrollViewDelegate* _delegate = nullptr;
 };
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

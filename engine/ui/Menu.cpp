@@ -3,15 +3,17 @@
 
 #include <algorithm>
 
-#include "ui/UiLog.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouch.h"
 #include "input/Touch.h"
 #include "scene/Director.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
@@ -23,7 +25,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return nullptr;
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
@@ -48,7 +52,8 @@ Menu::~Menu() = default;
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (Node* child : _children) width += child->getContentSize().width * child->getScaleX() + padding;
+    for (Node* child : _children)
+        width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2.0f;
     for (Node* child : _children) {
         const float w = child->getContentSize().width * child->getScaleX();
@@ -59,7 +64,8 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (Node* child : _children) height += child->getContentSize().height * child->getScaleY() + padding;
+    for (Node* child : _children)
+        height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2.0f;
     for (Node* child : _children) {
         const float h = child->getContentSize().height * child->getScaleY();
@@ -134,4 +140,4 @@ void Menu::onExit() {
     Layer::onExit();
 }
 
-}  // namespace engine
+} // namespace engine

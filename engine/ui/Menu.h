@@ -13,12 +13,12 @@ namespace engine {
 class EventListenerTouchOneByOne;
 
 class Menu : public Layer {
-public:
+  public:
     static Menu* create();
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
-    template <class... Items>
-    static Menu* create(Items*... items) {
-        return createWithArray(std::vector<MenuItem*>{items...});
+    // Items in order; null arguments (a trailing nullptr) are skipped.
+    template <class... Items> static Menu* create(Items... items) {
+        return createWithArray(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     bool init() override;
     bool initWithArray(const std::vector<MenuItem*>& items);
@@ -45,7 +45,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void onExit() override;
 
-protected:
+  protected:
     Menu() = default;
     // The enabled visible item under the touch, tested in reverse child order.
     MenuItem* itemForTouch(Touch* touch) const;
@@ -55,4 +55,4 @@ protected:
     MenuItem* _selectedItem = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -2,9 +2,9 @@
 #include "ui/MenuItem.h"
 
 #include "actions/ActionInterval.h"
-#include "ui/UiLog.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 
@@ -14,8 +14,7 @@ constexpr int kSelectedTag = 0x2;
 constexpr int kDisabledTag = 0x3;
 constexpr int kCurrentItemTag = 0xc0c05001;
 
-template <class T, class F>
-T* build(T* obj, F&& initFn) {
+template <class T, class F> T* build(T* obj, F&& initFn) {
     if (initFn(obj)) {
         obj->autorelease();
         return obj;
@@ -23,7 +22,7 @@ T* build(T* obj, F&& initFn) {
     delete obj;
     return nullptr;
 }
-}  // namespace
+} // namespace
 
 // ---- MenuItem ----------------------------------------------------------------------------------
 
@@ -33,13 +32,17 @@ MenuItem::MenuItem() {
     _cascadeColorEnabled = true;
 }
 
-MenuItem* MenuItem::create() { return create(nullptr); }
+MenuItem* MenuItem::create() {
+    return create(nullptr);
+}
 
 MenuItem* MenuItem::create(const Callback& callback) {
     return build(new MenuItem(), [&](MenuItem* m) { return m->initWithCallback(callback); });
 }
 
-bool MenuItem::init() { return initWithCallback(nullptr); }
+bool MenuItem::init() {
+    return initWithCallback(nullptr);
+}
 
 bool MenuItem::initWithCallback(const Callback& callback) {
     if (!Node::init()) return false;
@@ -60,13 +63,19 @@ void MenuItem::activate() {
     cb(this);
 }
 
-void MenuItem::selected() { _selected = true; }
-void MenuItem::unselected() { _selected = false; }
-void MenuItem::setEnabled(bool enabled) { _enabled = enabled; }
+void MenuItem::selected() {
+    _selected = true;
+}
+void MenuItem::unselected() {
+    _selected = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    _enabled = enabled;
+}
 
 Rect MenuItem::rect() const {
-    return Rect(_position.x - _contentSize.width * _anchorPoint.x, _position.y - _contentSize.height * _anchorPoint.y,
-                _contentSize.width, _contentSize.height);
+    return Rect(_position.x - _contentSize.width * _anchorPoint.x,
+                _position.y - _contentSize.height * _anchorPoint.y, _contentSize.width, _contentSize.height);
 }
 
 // ---- MenuItemSprite ----------------------------------------------------------------------------
@@ -79,12 +88,15 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
     return create(normal, selected, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
-    return build(new MenuItemSprite(),
-                 [&](MenuItemSprite* m) { return m->initWithNormalSprite(normal, selected, disabled, callback); });
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       const Callback& callback) {
+    return build(new MenuItemSprite(), [&](MenuItemSprite* m) {
+        return m->initWithNormalSprite(normal, selected, disabled, callback);
+    });
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
+                                          const Callback& callback) {
     if (!initWithCallback(callback)) return false;
     if (!normal) {
         uiWarn("MenuItemSprite: no normal image");
@@ -129,8 +141,10 @@ void MenuItemSprite::setDisabledImage(Node* image) {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = _normal;
-    if (!_enabled && _disabled) shown = _disabled;
-    else if (_enabled && _selected && _selectedImage) shown = _selectedImage;
+    if (!_enabled && _disabled)
+        shown = _disabled;
+    else if (_enabled && _selected && _selectedImage)
+        shown = _selectedImage;
     for (Node* n : {_normal, _selectedImage, _disabled})
         if (n) n->setVisible(n == shown);
 }
@@ -152,7 +166,8 @@ void MenuItemSprite::setEnabled(bool enabled) {
 
 // ---- MenuItemImage -----------------------------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, const Callback& callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     const Callback& callback) {
     return create(normal, selected, "", callback);
 }
 
@@ -162,8 +177,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
                  [&](MenuItemImage* m) { return m->initWithFiles(normal, selected, disabled, callback); });
 }
 
-bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& selected, const std::string& disabled,
-                                  const Callback& callback) {
+bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& selected,
+                                  const std::string& disabled, const Callback& callback) {
     Node* n = normal.empty() ? nullptr : Sprite::create(normal);
     Node* s = selected.empty() ? nullptr : Sprite::create(selected);
     Node* d = disabled.empty() ? nullptr : Sprite::create(disabled);
@@ -251,13 +266,16 @@ void MenuItemLabel::setEnabled(bool enabled) {
 
 // ---- MenuItemToggle ----------------------------------------------------------------------------
 
-MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
-    return build(new MenuItemToggle(), [&](MenuItemToggle* m) { return m->initWithCallback(callback, items); });
+MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback,
+                                                   const std::vector<MenuItem*>& items) {
+    return build(new MenuItemToggle(),
+                 [&](MenuItemToggle* m) { return m->initWithCallback(callback, items); });
 }
 
 bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items) {
     if (!MenuItem::initWithCallback(callback)) return false;
-    for (MenuItem* item : items) addSubItem(item);
+    for (MenuItem* item : items)
+        addSubItem(item);
     if (_subItems.empty()) {
         uiWarn("MenuItemToggle: no sub-items");
         return false;
@@ -268,7 +286,8 @@ bool MenuItemToggle::initWithCallback(const Callback& callback, const std::vecto
 }
 
 MenuItemToggle::~MenuItemToggle() {
-    for (MenuItem* item : _subItems) item->release();
+    for (MenuItem* item : _subItems)
+        item->release();
 }
 
 void MenuItemToggle::addSubItem(MenuItem* item) {
@@ -311,7 +330,8 @@ void MenuItemToggle::unselected() {
 
 void MenuItemToggle::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
-    for (MenuItem* item : _subItems) item->setEnabled(enabled);
+    for (MenuItem* item : _subItems)
+        item->setEnabled(enabled);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 class Label;
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref*)>;
 
     static MenuItem* create();
@@ -34,7 +34,7 @@ public:
     // The item's own rectangle in its parent's space.
     Rect rect() const;
 
-protected:
+  protected:
     MenuItem();
     Callback _callback;
     bool _selected = false;
@@ -42,7 +42,7 @@ protected:
 };
 
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled = nullptr);
     static MenuItemSprite* create(Node* normal, Node* selected, const Callback& callback);
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const Callback& callback);
@@ -60,7 +60,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemSprite() = default;
     // Shows the one image that fits the state: disabled, selected, else normal.
     void updateImagesVisibility();
@@ -71,7 +71,7 @@ protected:
 };
 
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     // Null when the normal image is missing; a missing selected/disabled file is left out.
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const Callback& callback = nullptr);
@@ -80,12 +80,12 @@ public:
     bool initWithFiles(const std::string& normal, const std::string& selected, const std::string& disabled,
                        const Callback& callback);
 
-protected:
+  protected:
     MenuItemImage() = default;
 };
 
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     // Tag of the zoom action run while selected.
     static constexpr int kZoomActionTag = 0xc0c05002;
 
@@ -104,7 +104,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemLabel() = default;
     Node* _label = nullptr;
     float _originalScale = 1.0f;
@@ -113,12 +113,13 @@ protected:
 };
 
 class MenuItemToggle : public MenuItem {
-public:
+  public:
     // Null when fewer than one valid item is given.
     static MenuItemToggle* createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);
+    // Null arguments (a trailing nullptr) are skipped.
     template <class... Items>
-    static MenuItemToggle* createWithCallback(const Callback& callback, Items*... items) {
-        return createWithCallback(callback, std::vector<MenuItem*>{items...});
+    static MenuItemToggle* createWithCallback(const Callback& callback, Items... items) {
+        return createWithCallback(callback, std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
     }
     bool initWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);
     ~MenuItemToggle() override;
@@ -136,11 +137,11 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-protected:
+  protected:
     MenuItemToggle() = default;
-    std::vector<MenuItem*> _subItems;  // retained
+    std::vector<MenuItem*> _subItems; // retained
     unsigned int _selectedIndex = 0;
     bool _hasShown = false;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -3,15 +3,17 @@
 
 #include <algorithm>
 
-#include "ui/UiLog.h"
 #include "input/Touch.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 namespace extension {
 
 // ---- TableViewCell ---------------------------------------------------------------------------------
 
-TableViewCell::TableViewCell() { _anchorPoint = Vec2::ZERO; }
+TableViewCell::TableViewCell() {
+    _anchorPoint = Vec2::ZERO;
+}
 
 TableViewCell* TableViewCell::create() {
     auto* c = new TableViewCell();
@@ -58,8 +60,10 @@ bool TableView::initWithViewSize(const Size& size, Node* container) {
 }
 
 TableView::~TableView() {
-    for (TableViewCell* c : _cellsUsed) c->release();
-    for (TableViewCell* c : _cellsFreed) c->release();
+    for (TableViewCell* c : _cellsUsed)
+        c->release();
+    for (TableViewCell* c : _cellsFreed)
+        c->release();
 }
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
@@ -76,7 +80,7 @@ void TableView::reloadData() {
     _oldDirection = Direction::NONE;
     for (TableViewCell* cell : _cellsUsed) {
         if (_tableViewDelegate) _tableViewDelegate->tableCellWillRecycle(this, cell);
-        _cellsFreed.push_back(cell);  // keeps the retain
+        _cellsFreed.push_back(cell); // keeps the retain
         cell->reset();
         if (cell->getParent() == _container) _container->removeChild(cell, true);
     }
@@ -92,7 +96,7 @@ TableViewCell* TableView::dequeueCell() {
     if (_cellsFreed.empty()) return nullptr;
     TableViewCell* cell = _cellsFreed.front();
     _cellsFreed.erase(_cellsFreed.begin());
-    cell->autorelease();  // hands our retain over to the caller's frame
+    cell->autorelease(); // hands our retain over to the caller's frame
     return cell;
 }
 
@@ -132,14 +136,18 @@ void TableView::updateContentSize() {
     const ssize_t count = _dataSource ? _dataSource->numberOfCellsInTableView(this) : 0;
     if (count > 0) {
         const float max = _vCellsPositions[static_cast<std::size_t>(count)];
-        if (_direction == Direction::HORIZONTAL) size = Size(max, _viewSize.height);
-        else size = Size(_viewSize.width, max);
+        if (_direction == Direction::HORIZONTAL)
+            size = Size(max, _viewSize.height);
+        else
+            size = Size(_viewSize.width, max);
     }
     setContentSize(size);
     if (_oldDirection != _direction) {
         // A fresh table shows its first cell: the left end, or the top for vertical tables.
-        if (_direction == Direction::HORIZONTAL) setContentOffset(Vec2::ZERO);
-        else setContentOffset(Vec2(0, minContainerOffset().y));
+        if (_direction == Direction::HORIZONTAL)
+            setContentOffset(Vec2::ZERO);
+        else
+            setContentOffset(Vec2(0, minContainerOffset().y));
         _oldDirection = _direction;
     }
 }
@@ -161,7 +169,8 @@ Vec2 TableView::offsetFromIndex(ssize_t idx) {
 ssize_t TableView::rawIndexFromOffset(Vec2 offset) {
     const ssize_t count = _dataSource->numberOfCellsInTableView(this);
     const float search = _direction == Direction::HORIZONTAL ? offset.x : offset.y;
-    if (count <= 0 || search < _vCellsPositions[0] || search > _vCellsPositions[static_cast<std::size_t>(count)])
+    if (count <= 0 || search < _vCellsPositions[0] ||
+        search > _vCellsPositions[static_cast<std::size_t>(count)])
         return kInvalidIndex;
     // Last cell whose start lies at or before the point.
     auto begin = _vCellsPositions.begin(), end = begin + count;
@@ -184,7 +193,7 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
     if (_touchedCell == cell) _touchedCell = nullptr;
     auto it = std::find(_cellsUsed.begin(), _cellsUsed.end(), cell);
     if (it != _cellsUsed.end()) _cellsUsed.erase(it);
-    _cellsFreed.push_back(cell);  // the retain moves with it
+    _cellsFreed.push_back(cell); // the retain moves with it
     _indices.erase(cell->getIdx());
     cell->reset();
     if (cell->getParent() == _container) _container->removeChild(cell, true);
@@ -209,8 +218,9 @@ void TableView::addCellIfNecessary(TableViewCell* cell) {
             _cellsFreed.erase(f);
             cell->release();
         }
-        auto pos = std::lower_bound(_cellsUsed.begin(), _cellsUsed.end(), cell,
-                                    [](TableViewCell* a, TableViewCell* b) { return a->getIdx() < b->getIdx(); });
+        auto pos =
+            std::lower_bound(_cellsUsed.begin(), _cellsUsed.end(), cell,
+                             [](TableViewCell* a, TableViewCell* b) { return a->getIdx() < b->getIdx(); });
         _cellsUsed.insert(pos, cell);
     }
     _indices.insert(cell->getIdx());
@@ -227,7 +237,8 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     const bool horizontal = _direction == Direction::HORIZONTAL;
     const float scale = horizontal ? _container->getScaleX() : _container->getScaleY();
     const float viewLength = (horizontal ? _viewSize.width : _viewSize.height) / (scale != 0 ? scale : 1.0f);
-    const float offset = -(horizontal ? getContentOffset().x : getContentOffset().y) / (scale != 0 ? scale : 1.0f);
+    const float offset =
+        -(horizontal ? getContentOffset().x : getContentOffset().y) / (scale != 0 ? scale : 1.0f);
     float lo = offset, hi = offset + viewLength;
     if (!horizontal && _vordering == VerticalFillOrder::TOP_DOWN) {
         const float total = _container->getContentSize().height;
@@ -237,9 +248,11 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     const ssize_t maxIdx = count - 1;
     ssize_t startIdx = 0, endIdx = -1;
     // Cells overlapping (lo, hi); a cell that only shares a border stays out.
-    while (startIdx <= maxIdx && _vCellsPositions[static_cast<std::size_t>(startIdx) + 1] <= lo) ++startIdx;
+    while (startIdx <= maxIdx && _vCellsPositions[static_cast<std::size_t>(startIdx) + 1] <= lo)
+        ++startIdx;
     endIdx = startIdx - 1;
-    while (endIdx + 1 <= maxIdx && _vCellsPositions[static_cast<std::size_t>(endIdx) + 1] < hi) ++endIdx;
+    while (endIdx + 1 <= maxIdx && _vCellsPositions[static_cast<std::size_t>(endIdx) + 1] < hi)
+        ++endIdx;
 
     // Recycle cells that left the range.
     const std::vector<TableViewCell*> used = _cellsUsed;
@@ -283,8 +296,10 @@ void TableView::onTouchEnded(Touch* touch, Event* event) {
     if (!isVisibleWithAncestors()) return;
     if (_touchedCell) {
         // The table's own rectangle in its parent's space.
-        const Rect box = getNodeToParentTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
-        const Vec2 inParent = _parent ? _parent->getWorldToNodeTransform().apply(touch->getLocation()) : touch->getLocation();
+        const Rect box =
+            getNodeToParentTransform().applyToRect(Rect(0, 0, _contentSize.width, _contentSize.height));
+        const Vec2 inParent =
+            _parent ? _parent->getWorldToNodeTransform().apply(touch->getLocation()) : touch->getLocation();
         if (box.containsPoint(inParent) && _tableViewDelegate) {
             RefPtr<TableViewCell> keep(_touchedCell);
             _tableViewDelegate->tableCellUnhighlight(this, _touchedCell);
@@ -303,5 +318,5 @@ void TableView::onTouchCancelled(Touch* touch, Event* event) {
     }
 }
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

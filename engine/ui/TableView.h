@@ -4,6 +4,8 @@
 // sizes. Vertical tables fill top-down or bottom-up.
 #pragma once
 
+#include <sys/types.h>
+
 #include <set>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace extension {
 class TableView;
 
 class TableViewCell : public Node {
-public:
+  public:
     static TableViewCell* create();
     bool init() override;
     ssize_t getIdx() const { return _idx; }
@@ -23,13 +25,13 @@ public:
     // Forgets the index (the cell is free for reuse).
     void reset() { _idx = -1; }
 
-protected:
+  protected:
     TableViewCell();
     ssize_t _idx = -1;
 };
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual Size tableCellSizeForIndex(TableView* table, ssize_t idx) {
         (void)idx;
@@ -44,7 +46,7 @@ public:
 };
 
 class TableViewDelegate : public ScrollViewDelegate {
-public:
+  public:
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
     virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table, (void)cell; }
@@ -52,7 +54,7 @@ public:
 };
 
 class TableView : public ScrollView, public ScrollViewDelegate {
-public:
+  public:
     enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
     static constexpr ssize_t kInvalidIndex = -1;
 
@@ -91,7 +93,7 @@ public:
     void onTouchEnded(Touch* touch, Event* event) override;
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+  protected:
     TableView() = default;
     ssize_t rawIndexFromOffset(Vec2 offset);
     Vec2 rawOffsetFromIndex(ssize_t idx);
@@ -107,13 +109,13 @@ protected:
     TableViewDelegate* _tableViewDelegate = nullptr;
     VerticalFillOrder _vordering = VerticalFillOrder::BOTTOM_UP;
     std::vector<float> _vCellsPositions;
-    std::vector<TableViewCell*> _cellsUsed;   // retained, sorted by index
-    std::vector<TableViewCell*> _cellsFreed;  // retained
+    std::vector<TableViewCell*> _cellsUsed;  // retained, sorted by index
+    std::vector<TableViewCell*> _cellsFreed; // retained
     std::set<ssize_t> _indices;
     TableViewCell* _touchedCell = nullptr;
     Direction _oldDirection = Direction::NONE;
     bool _isUsedCellsDirty = false;
 };
 
-}  // namespace extension
-}  // namespace engine
+} // namespace extension
+} // namespace engine

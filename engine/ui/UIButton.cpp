@@ -1,10 +1,12 @@
 // ui::Button: pictures, nine-slice fitting, title and the pressed / disabled looks.
 #include "ui/UIButton.h"
 
+#include <vector>
+
 #include "actions/ActionInterval.h"
-#include "ui/UiLog.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 namespace ui {
@@ -15,7 +17,7 @@ constexpr int kZoomActionTag = 0xb0770001;
 bool endsWith(const std::string& s, const std::string& suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-}  // namespace
+} // namespace
 
 Button* Button::create() {
     auto* b = new Button();
@@ -61,19 +63,31 @@ bool Button::init(const std::string& normal, const std::string& pressed, const s
     return true;
 }
 
-bool Button::loadInto(Scale9Sprite* renderer, const std::string& name, TextureResType type, const Rect& capInsets) {
-    if (name.empty()) {
-        renderer->setSpriteFrame(nullptr);
-        return false;
-    }
+bool Button::loadInto(Scale9Sprite*& renderer, const std::string& name, TextureResType type,
+                      const Rect& capInsets) {
     SpriteFrame* frame = nullptr;
-    if (type == TextureResType::PLIST) {
-        frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    } else if (Texture2D* tex = TextureCache::getInstance()->addImage(name)) {
-        frame = SpriteFrame::createWithTexture(tex, Rect(Vec2::ZERO, tex->getContentSize()));
+    if (!name.empty()) {
+        if (type == TextureResType::PLIST) {
+            frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        } else if (Texture2D* tex = TextureCache::getInstance()->addImage(name)) {
+            frame = SpriteFrame::createWithTexture(tex, Rect(Vec2::ZERO, tex->getContentSize()));
+        }
+        if (!frame) uiWarn("Button: picture \"%s\" not found", name.c_str());
     }
     if (!frame) {
-        uiWarn("Button: picture \"%s\" not found", name.c_str());
+        // No picture: a fresh empty renderer takes the old one's place (children move along).
+        if (renderer->getSpriteFrame()) {
+            Scale9Sprite* empty = Scale9Sprite::create();
+            for (Node* child : std::vector<Node*>(renderer->getChildren())) {
+                child->retain();
+                child->removeFromParentAndCleanup(false);
+                empty->addChild(child);
+                child->release();
+            }
+            removeChild(renderer, true);
+            renderer = empty;
+            addChild(renderer, -2);
+        }
         return false;
     }
     renderer->setSpriteFrame(frame, capInsets);
@@ -163,7 +177,9 @@ void Button::ignoreContentAdaptWithSize(bool ignore) {
     Widget::ignoreContentAdaptWithSize(ignore);
 }
 
-void Button::onSizeChanged() { layoutRenderers(); }
+void Button::onSizeChanged() {
+    layoutRenderers();
+}
 
 void Button::fitRenderer(Scale9Sprite* renderer, bool loaded, float& baseScaleX, float& baseScaleY) {
     baseScaleX = baseScaleY = 1.0f;
@@ -255,7 +271,8 @@ void Button::createTitleIfNeeded() {
     if (_titleRenderer) return;
     Label* label = nullptr;
     if (endsWith(_titleFontName, ".fnt")) label = Label::createWithBMFont(_titleFontName, _titleText);
-    if (!label) label = Label::create(_titleText, _titleFontName.empty() ? "Arial" : _titleFontName, _titleFontSize);
+    if (!label)
+        label = Label::create(_titleText, _titleFontName.empty() ? "Arial" : _titleFontName, _titleFontSize);
     if (!label) return;
     setTitleLabel(label);
 }
@@ -270,8 +287,10 @@ void Button::setTitleLabel(Label* label) {
     _titleRenderer = label;
     _titleRenderer->setColor(_titleColor);
     addChild(_titleRenderer, -1);
-    if (_ignoreSize) updateContentSizeFromRenderer();
-    else layoutRenderers();
+    if (_ignoreSize)
+        updateContentSizeFromRenderer();
+    else
+        layoutRenderers();
 }
 
 void Button::setTitleText(const std::string& text) {
@@ -280,11 +299,15 @@ void Button::setTitleText(const std::string& text) {
     createTitleIfNeeded();
     if (!_titleRenderer) return;
     _titleRenderer->setString(text);
-    if (_ignoreSize) updateContentSizeFromRenderer();
-    else layoutRenderers();
+    if (_ignoreSize)
+        updateContentSizeFromRenderer();
+    else
+        layoutRenderers();
 }
 
-std::string Button::getTitleText() const { return _titleRenderer ? _titleRenderer->getString() : std::string(); }
+std::string Button::getTitleText() const {
+    return _titleRenderer ? _titleRenderer->getString() : std::string();
+}
 
 void Button::setTitleColor(const Color3B& color) {
     _titleColor = color;
@@ -292,12 +315,15 @@ void Button::setTitleColor(const Color3B& color) {
     if (_titleRenderer) _titleRenderer->setColor(color);
 }
 
-Color3B Button::getTitleColor() const { return _titleRenderer ? _titleRenderer->getColor() : _titleColor; }
+Color3B Button::getTitleColor() const {
+    return _titleRenderer ? _titleRenderer->getColor() : _titleColor;
+}
 
 void Button::setTitleFontSize(float size) {
     _titleFontSize = size;
     createTitleIfNeeded();
-    if (_titleRenderer && _titleRenderer->getKind() != Label::Kind::BMFONT) _titleRenderer->setSystemFontSize(size);
+    if (_titleRenderer && _titleRenderer->getKind() != Label::Kind::BMFONT)
+        _titleRenderer->setSystemFontSize(size);
     if (_ignoreSize) updateContentSizeFromRenderer();
 }
 
@@ -309,9 +335,11 @@ void Button::setTitleFontName(const std::string& name) {
         _titleRenderer = nullptr;
     }
     createTitleIfNeeded();
-    if (_ignoreSize) updateContentSizeFromRenderer();
-    else layoutRenderers();
+    if (_ignoreSize)
+        updateContentSizeFromRenderer();
+    else
+        layoutRenderers();
 }
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

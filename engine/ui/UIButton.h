@@ -14,7 +14,7 @@ namespace engine {
 namespace ui {
 
 class Button : public Widget {
-public:
+  public:
     static Button* create();
     static Button* create(const std::string& normal, const std::string& pressed = "",
                           const std::string& disabled = "", TextureResType type = TextureResType::LOCAL);
@@ -75,7 +75,7 @@ public:
 
     void ignoreContentAdaptWithSize(bool ignore) override;
 
-protected:
+  protected:
     Button() = default;
     void onSizeChanged() override;
     void onPressStateChangedToNormal() override;
@@ -83,7 +83,8 @@ protected:
     void onPressStateChangedToDisabled() override;
 
     // Loads `name` into `renderer`; false when the picture cannot be found.
-    bool loadInto(Scale9Sprite* renderer, const std::string& name, TextureResType type, const Rect& capInsets);
+    bool loadInto(Scale9Sprite*& renderer, const std::string& name, TextureResType type,
+                  const Rect& capInsets);
     // Fits a renderer to the content size: stretched as nine-slice, else scaled.
     void fitRenderer(Scale9Sprite* renderer, bool loaded, float& baseScaleX, float& baseScaleY);
     void layoutRenderers();
@@ -108,5 +109,5 @@ protected:
     Color3B _titleColor = Color3B::WHITE;
 };
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

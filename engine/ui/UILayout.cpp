@@ -6,7 +6,9 @@
 namespace engine {
 namespace ui {
 
-Layout::Layout() { _anchorPoint = Vec2::ZERO; }
+Layout::Layout() {
+    _anchorPoint = Vec2::ZERO;
+}
 
 Layout* Layout::create() {
     auto* l = new Layout();
@@ -54,5 +56,5 @@ void Layout::draw(Renderer* renderer, const AffineTransform& worldTransform) {
                             Color4B(c.r, c.g, c.b, alpha), BlendFunc::ALPHA_NON_PREMULTIPLIED);
 }
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

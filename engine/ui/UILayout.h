@@ -12,7 +12,7 @@ namespace engine {
 namespace ui {
 
 class Layout : public Widget {
-public:
+  public:
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL, RELATIVE };
     enum class ClippingType { STENCIL, SCISSOR };
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
@@ -43,7 +43,7 @@ public:
     void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
     void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 
-protected:
+  protected:
     Layout();
 
     Type _layoutType = Type::ABSOLUTE;
@@ -54,5 +54,5 @@ protected:
     ClippingType _clippingType = ClippingType::STENCIL;
 };
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

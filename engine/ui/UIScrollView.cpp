@@ -19,7 +19,7 @@ constexpr float kInertiaKeep = 0.95f;
 constexpr float kInertiaFloor = 5.0f;
 // Speed (per unit of distance) at which a container outside the bounds returns.
 constexpr float kBounceBackRate = 12.0f;
-}  // namespace
+} // namespace
 
 ScrollView::ScrollView() = default;
 
@@ -61,16 +61,24 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     _inner->setPosition(clampToBounds(_inner->getPosition()));
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return _inner->getContentSize(); }
-void ScrollView::setInnerContainerPosition(const Vec2& position) { _inner->setPosition(position); }
-const Vec2& ScrollView::getInnerContainerPosition() const { return _inner->getPosition(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return _inner->getContentSize();
+}
+void ScrollView::setInnerContainerPosition(const Vec2& position) {
+    _inner->setPosition(position);
+}
+const Vec2& ScrollView::getInnerContainerPosition() const {
+    return _inner->getPosition();
+}
 
 Vec2 ScrollView::minPosition() const {
     const Size& s = _inner->getContentSize();
     return Vec2(_contentSize.width - s.width, _contentSize.height - s.height);
 }
 
-Vec2 ScrollView::maxPosition() const { return Vec2::ZERO; }
+Vec2 ScrollView::maxPosition() const {
+    return Vec2::ZERO;
+}
 
 Vec2 ScrollView::clampToBounds(const Vec2& p) const {
     const Vec2 lo = minPosition(), hi = maxPosition();
@@ -79,10 +87,14 @@ Vec2 ScrollView::clampToBounds(const Vec2& p) const {
 
 Vec2 ScrollView::restrict(const Vec2& delta) const {
     switch (_direction) {
-        case Direction::VERTICAL: return Vec2(0, delta.y);
-        case Direction::HORIZONTAL: return Vec2(delta.x, 0);
-        case Direction::BOTH: return delta;
-        case Direction::NONE: break;
+    case Direction::VERTICAL:
+        return Vec2(0, delta.y);
+    case Direction::HORIZONTAL:
+        return Vec2(delta.x, 0);
+    case Direction::BOTH:
+        return delta;
+    case Direction::NONE:
+        break;
     }
     return Vec2::ZERO;
 }
@@ -198,7 +210,8 @@ void ScrollView::update(float dt) {
         moveInner(_inertia * dt);
         const Vec2 p = _inner->getPosition();
         _inertia = _inertia * std::pow(kInertiaKeep, dt * 60.0f);
-        if (_inertia.length() < kInertiaFloor || (clampToBounds(p) != p && !_bounceEnabled)) _inertia = Vec2::ZERO;
+        if (_inertia.length() < kInertiaFloor || (clampToBounds(p) != p && !_bounceEnabled))
+            _inertia = Vec2::ZERO;
         // Outside the bounds the glide brakes hard so the return can take over.
         if (clampToBounds(p) != p) _inertia = _inertia * 0.5f;
     }
@@ -231,7 +244,9 @@ bool ListView::init() {
     return true;
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, _items.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, _items.size());
+}
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
     if (!item || item->getParent()) return;
@@ -254,7 +269,8 @@ void ListView::removeLastItem() {
 }
 
 void ListView::removeAllItems() {
-    for (Widget* item : _items) _inner->removeChild(item, true);
+    for (Widget* item : _items)
+        _inner->removeChild(item, true);
     _items.clear();
     refreshView();
 }
@@ -265,7 +281,9 @@ void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     refreshView();
 }
 
-Widget* ListView::getItem(std::size_t index) const { return index < _items.size() ? _items[index] : nullptr; }
+Widget* ListView::getItem(std::size_t index) const {
+    return index < _items.size() ? _items[index] : nullptr;
+}
 
 std::size_t ListView::getIndex(Widget* item) const {
     auto it = std::find(_items.begin(), _items.end(), item);
@@ -291,7 +309,8 @@ void ListView::refreshView() {
     const Size inner = _inner->getContentSize();
     float cursor = horizontal ? 0.0f : inner.height;
     for (Widget* item : _items) {
-        const Size s(item->getContentSize().width * item->getScaleX(), item->getContentSize().height * item->getScaleY());
+        const Size s(item->getContentSize().width * item->getScaleX(),
+                     item->getContentSize().height * item->getScaleY());
         const Vec2 a = item->getAnchorPoint();
         if (horizontal) {
             item->setPosition(Vec2(cursor + s.width * a.x, inner.height - s.height * (1 - a.y)));
@@ -303,5 +322,5 @@ void ListView::refreshView() {
     }
 }
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

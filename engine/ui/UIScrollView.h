@@ -12,7 +12,7 @@ namespace engine {
 namespace ui {
 
 class ScrollView : public Layout {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
 
     static ScrollView* create();
@@ -55,7 +55,7 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
     void update(float dt) override;
 
-protected:
+  protected:
     ScrollView();
     void onSizeChanged() override;
     // Lowest and highest container positions that keep the view covered.
@@ -74,11 +74,11 @@ protected:
     bool _dragging = false;
     bool _autoScrolling = false;
     Vec2 _lastDelta;
-    Vec2 _inertia;  // points per second after a release
+    Vec2 _inertia; // points per second after a release
 };
 
 class ListView : public ScrollView {
-public:
+  public:
     static ListView* create();
     bool init() override;
 
@@ -97,11 +97,11 @@ public:
     void doLayout() { refreshView(); }
     void removeAllChildrenWithCleanup(bool cleanup) override;
 
-protected:
+  protected:
     ListView() = default;
-    std::vector<Widget*> _items;  // children of the container
+    std::vector<Widget*> _items; // children of the container
     float _margin = 0.0f;
 };
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

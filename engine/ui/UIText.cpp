@@ -7,8 +7,7 @@ namespace engine {
 namespace ui {
 
 namespace {
-template <class T, class F>
-T* build(T* obj, F&& initFn) {
+template <class T, class F> T* build(T* obj, F&& initFn) {
     if (initFn(obj)) {
         obj->autorelease();
         return obj;
@@ -17,17 +16,21 @@ T* build(T* obj, F&& initFn) {
     return nullptr;
 }
 const std::string kEmpty;
-}  // namespace
+} // namespace
 
 // ---- Text ------------------------------------------------------------------------------------------
 
-Text* Text::create() { return build(new Text(), [](Text* t) { return t->init(); }); }
+Text* Text::create() {
+    return build(new Text(), [](Text* t) { return t->init(); });
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
     return build(new Text(), [&](Text* t) { return t->init(text, fontName, fontSize); });
 }
 
-bool Text::init() { return init("", "Thonburi", 10.0f); }
+bool Text::init() {
+    return init("", "Thonburi", 10.0f);
+}
 
 bool Text::init(const std::string& text, const std::string& fontName, float fontSize) {
     if (!Widget::init()) return false;
@@ -43,11 +46,15 @@ bool Text::init(const std::string& text, const std::string& fontName, float font
 
 void Text::setString(const std::string& text) {
     _label->setString(text);
-    if (_ignoreSize) updateContentSizeFromRenderer();
-    else onSizeChanged();
+    if (_ignoreSize)
+        updateContentSizeFromRenderer();
+    else
+        onSizeChanged();
 }
 
-const std::string& Text::getString() const { return _label->getString(); }
+const std::string& Text::getString() const {
+    return _label->getString();
+}
 
 void Text::setFontSize(float size) {
     _fontSize = size;
@@ -69,34 +76,60 @@ void Text::rebuildLabel() {
     removeChild(_label, true);
     _label = fresh;
     addChild(_label, -1);
-    if (_ignoreSize) updateContentSizeFromRenderer();
-    else onSizeChanged();
+    if (_ignoreSize)
+        updateContentSizeFromRenderer();
+    else
+        onSizeChanged();
 }
 
-void Text::setTextColor(const Color4B& color) { _label->setTextColor(color); }
-const Color4B& Text::getTextColor() const { return _label->getTextColor(); }
-void Text::enableOutline(const Color4B& color, int size) { _label->enableOutline(color, size); }
-void Text::enableShadow(const Color4B& color, const Size& offset, int blur) { _label->enableShadow(color, offset, blur); }
-void Text::disableEffect() { _label->disableEffect(); }
+void Text::setTextColor(const Color4B& color) {
+    _label->setTextColor(color);
+}
+const Color4B& Text::getTextColor() const {
+    return _label->getTextColor();
+}
+void Text::enableOutline(const Color4B& color, int size) {
+    _label->enableOutline(color, size);
+}
+void Text::enableShadow(const Color4B& color, const Size& offset, int blur) {
+    _label->enableShadow(color, offset, blur);
+}
+void Text::disableEffect() {
+    _label->disableEffect();
+}
 
 void Text::setTextAreaSize(const Size& size) {
     _label->setDimensions(size.width, size.height);
     if (_ignoreSize) updateContentSizeFromRenderer();
 }
 
-const Size& Text::getTextAreaSize() const { return _label->getDimensions(); }
-void Text::setTextHorizontalAlignment(TextHAlignment a) { _label->setHorizontalAlignment(a); }
-TextHAlignment Text::getTextHorizontalAlignment() const { return _label->getHorizontalAlignment(); }
-void Text::setTextVerticalAlignment(TextVAlignment a) { _label->setVerticalAlignment(a); }
-TextVAlignment Text::getTextVerticalAlignment() const { return _label->getVerticalAlignment(); }
+const Size& Text::getTextAreaSize() const {
+    return _label->getDimensions();
+}
+void Text::setTextHorizontalAlignment(TextHAlignment a) {
+    _label->setHorizontalAlignment(a);
+}
+TextHAlignment Text::getTextHorizontalAlignment() const {
+    return _label->getHorizontalAlignment();
+}
+void Text::setTextVerticalAlignment(TextVAlignment a) {
+    _label->setVerticalAlignment(a);
+}
+TextVAlignment Text::getTextVerticalAlignment() const {
+    return _label->getVerticalAlignment();
+}
 
-Size Text::getVirtualRendererSize() const { return _label ? _label->getContentSize() : Size::ZERO; }
+Size Text::getVirtualRendererSize() const {
+    return _label ? _label->getContentSize() : Size::ZERO;
+}
 
 void Text::ignoreContentAdaptWithSize(bool ignore) {
     // With adaptation off the label wraps inside the custom size.
     if (_label) {
-        if (ignore) _label->setDimensions(0, 0);
-        else _label->setDimensions(_customSize.width, _customSize.height);
+        if (ignore)
+            _label->setDimensions(0, 0);
+        else
+            _label->setDimensions(_customSize.width, _customSize.height);
     }
     Widget::ignoreContentAdaptWithSize(ignore);
 }
@@ -113,10 +146,12 @@ void Text::onSizeChanged() {
 
 // ---- TextAtlas ---------------------------------------------------------------------------------------
 
-TextAtlas* TextAtlas::create() { return build(new TextAtlas(), [](TextAtlas* t) { return t->init(); }); }
+TextAtlas* TextAtlas::create() {
+    return build(new TextAtlas(), [](TextAtlas* t) { return t->init(); });
+}
 
-TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                             const std::string& startCharMap) {
+TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                             int itemHeight, const std::string& startCharMap) {
     return build(new TextAtlas(), [&](TextAtlas* t) {
         return t->init() && t->setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
     });
@@ -128,8 +163,8 @@ bool TextAtlas::init() {
     return true;
 }
 
-bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                            const std::string& startCharMap) {
+bool TextAtlas::setProperty(const std::string& text, const std::string& charMapFile, int itemWidth,
+                            int itemHeight, const std::string& startCharMap) {
     _text = text;
     _charMapFile = charMapFile;
     _itemWidth = itemWidth;
@@ -158,13 +193,69 @@ void TextAtlas::setString(const std::string& text) {
     if (_ignoreSize) updateContentSizeFromRenderer();
 }
 
-const std::string& TextAtlas::getString() const { return _label ? _label->getString() : _text; }
+const std::string& TextAtlas::getString() const {
+    return _label ? _label->getString() : _text;
+}
 
-Size TextAtlas::getVirtualRendererSize() const { return _label ? _label->getContentSize() : Size::ZERO; }
+Size TextAtlas::getVirtualRendererSize() const {
+    return _label ? _label->getContentSize() : Size::ZERO;
+}
 
 void TextAtlas::onSizeChanged() {
     if (_label) _label->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
 }
 
-}  // namespace ui
-}  // namespace engine
+// ---- TextBMFont --------------------------------------------------------------------------------------
+
+TextBMFont* TextBMFont::create() {
+    return build(new TextBMFont(), [](TextBMFont* t) { return t->init(); });
+}
+
+TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {
+    return build(new TextBMFont(), [&](TextBMFont* t) {
+        if (!t->init()) return false;
+        t->_text = text;
+        return t->setFntFile(fntFile);
+    });
+}
+
+bool TextBMFont::init() {
+    if (!Widget::init()) return false;
+    _ignoreSize = true;
+    return true;
+}
+
+bool TextBMFont::setFntFile(const std::string& fntFile) {
+    Label* label = Label::createWithBMFont(fntFile, _text);
+    if (!label) {
+        uiWarn("TextBMFont: cannot load \"%s\"", fntFile.c_str());
+        return false;
+    }
+    if (_label) removeChild(_label, true);
+    _fntFile = fntFile;
+    _label = label;
+    addChild(_label, -1);
+    updateContentSizeFromRenderer();
+    return true;
+}
+
+void TextBMFont::setString(const std::string& text) {
+    _text = text;
+    if (_label) _label->setString(text);
+    if (_ignoreSize) updateContentSizeFromRenderer();
+}
+
+const std::string& TextBMFont::getString() const {
+    return _label ? _label->getString() : _text;
+}
+
+Size TextBMFont::getVirtualRendererSize() const {
+    return _label ? _label->getContentSize() : Size::ZERO;
+}
+
+void TextBMFont::onSizeChanged() {
+    if (_label) _label->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
+}
+
+} // namespace ui
+} // namespace engine

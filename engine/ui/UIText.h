@@ -1,4 +1,4 @@
-// ui::Text and ui::TextAtlas: widgets that show a label. With content adaptation on they take
+// ui::Text, ui::TextAtlas and ui::TextBMFont: widgets that show a label. With content adaptation on they take
 // the label's size; off, the custom size becomes the label's wrapping area.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace engine {
 namespace ui {
 
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
     bool init() override;
@@ -41,7 +41,7 @@ public:
     Size getVirtualRendererSize() const override;
     void ignoreContentAdaptWithSize(bool ignore) override;
 
-protected:
+  protected:
     Text() = default;
     void onSizeChanged() override;
     void rebuildLabel();
@@ -52,11 +52,11 @@ protected:
 };
 
 class TextAtlas : public Widget {
-public:
+  public:
     static TextAtlas* create();
     // Null when the char-map image is missing or the cell size is not positive.
-    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth, int itemHeight,
-                             const std::string& startCharMap);
+    static TextAtlas* create(const std::string& text, const std::string& charMapFile, int itemWidth,
+                             int itemHeight, const std::string& startCharMap);
     bool init() override;
 
     // False (nothing shown) when the char map cannot load.
@@ -69,7 +69,7 @@ public:
     Node* getVirtualRenderer() override { return _label ? static_cast<Node*>(_label) : this; }
     Size getVirtualRendererSize() const override;
 
-protected:
+  protected:
     TextAtlas() = default;
     void onSizeChanged() override;
 
@@ -79,5 +79,29 @@ protected:
     int _startChar = 0;
 };
 
-}  // namespace ui
-}  // namespace engine
+// A widget showing text in a bitmap font (".fnt").
+class TextBMFont : public Widget {
+  public:
+    static TextBMFont* create();
+    // Null when the font cannot load.
+    static TextBMFont* create(const std::string& text, const std::string& fntFile);
+    bool init() override;
+
+    // False (nothing shown) when the font cannot load.
+    bool setFntFile(const std::string& fntFile);
+    void setString(const std::string& text);
+    const std::string& getString() const;
+    Label* getLabel() const { return _label; }
+    Node* getVirtualRenderer() override { return _label ? static_cast<Node*>(_label) : this; }
+    Size getVirtualRendererSize() const override;
+
+  protected:
+    TextBMFont() = default;
+    void onSizeChanged() override;
+
+    Label* _label = nullptr;
+    std::string _text, _fntFile;
+};
+
+} // namespace ui
+} // namespace engine

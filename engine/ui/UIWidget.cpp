@@ -1,11 +1,11 @@
 // ui::Widget: touch routing, states and sizing shared by every widget.
 #include "ui/UIWidget.h"
 
-#include "ui/UiLog.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouch.h"
 #include "input/Touch.h"
 #include "ui/ExtScrollView.h"
+#include "ui/UiLog.h"
 
 namespace engine {
 namespace ui {
@@ -16,11 +16,9 @@ Widget::Widget() {
     _cascadeColorEnabled = true;
 }
 
+// The node's destructor unregisters its listeners; only our own reference goes here.
 Widget::~Widget() {
-    if (_touchListener) {
-        getEventDispatcher()->removeEventListener(_touchListener);
-        ENGINE_SAFE_RELEASE_NULL(_touchListener);
-    }
+    ENGINE_SAFE_RELEASE_NULL(_touchListener);
 }
 
 Widget* Widget::create() {
@@ -86,8 +84,8 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
     _touchBeganPosition = touch->getLocation();
-    if (_touchTracking || !_enabled || !_touchEnabled || !isVisibleWithAncestors() || !hitTest(_touchBeganPosition) ||
-        !isClippingParentContainsPoint(_touchBeganPosition))
+    if (_touchTracking || !_enabled || !_touchEnabled || !isVisibleWithAncestors() ||
+        !hitTest(_touchBeganPosition) || !isClippingParentContainsPoint(_touchBeganPosition))
         return false;
     _touchTracking = true;
     setHighlighted(true);
@@ -164,9 +162,12 @@ void Widget::setHighlighted(bool highlighted) {
 }
 
 void Widget::updateLook() {
-    if (!_enabled || !_bright) onPressStateChangedToDisabled();
-    else if (_highlight) onPressStateChangedToPressed();
-    else onPressStateChangedToNormal();
+    if (!_enabled || !_bright)
+        onPressStateChangedToDisabled();
+    else if (_highlight)
+        onPressStateChangedToPressed();
+    else
+        onPressStateChangedToNormal();
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
@@ -189,5 +190,5 @@ void Widget::updateContentSizeFromRenderer() {
     onSizeChanged();
 }
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

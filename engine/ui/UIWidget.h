@@ -20,7 +20,7 @@ namespace ui {
 enum class TextureResType { LOCAL = 0, PLIST = 1 };
 
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN = 0, MOVED = 1, ENDED = 2, CANCELED = 3 };
     enum class BrightStyle { NONE = -1, NORMAL, HIGHLIGHT };
     using TextureResType = ui::TextureResType;
@@ -88,7 +88,7 @@ public:
     // Widgets that clip their children override this (hit tests of descendants honour it).
     virtual bool isClippingEnabledForHitTest() const { return false; }
 
-protected:
+  protected:
     Widget();
     // Called when the content size changed.
     virtual void onSizeChanged() {}
@@ -117,5 +117,5 @@ protected:
     std::string _callbackName, _callbackType;
 };
 
-}  // namespace ui
-}  // namespace engine
+} // namespace ui
+} // namespace engine

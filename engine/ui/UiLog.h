@@ -19,4 +19,4 @@ inline void uiWarn(const char* format, ...) {
     log(LogLevel::Warning, "ui", buffer);
 }
 
-}  // namespace engine
+} // namespace engine
