@@ -6,6 +6,7 @@
 //   /gate    answers "together" once three /gate requests are open at the same time,
 //            "alone" after 5 s otherwise
 //   /big     200 with a 64 KiB body
+//   any path given to serve(path, body): 200 with that body
 // Every request is logged (method, path, headers, body). Everything is bounded by stop().
 #pragma once
 
@@ -55,6 +56,11 @@ class LocalHttpServer {
     int port() const { return _port; }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+    // Answers `path` with 200 and `body` from now on.
+    void serve(const std::string& path, const std::string& body) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _served[path] = body;
     }
     std::vector<SeenRequest> seen() {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -156,7 +162,19 @@ class LocalHttpServer {
             std::lock_guard<std::mutex> lock(_mutex);
             _seen.push_back(req);
         }
-        if (req.path == "/hello") {
+        std::string served;
+        bool isServed = false;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            auto it = _served.find(req.path);
+            if (it != _served.end()) {
+                served = it->second;
+                isServed = true;
+            }
+        }
+        if (isServed) {
+            reply(fd, 200, served);
+        } else if (req.path == "/hello") {
             reply(fd, 200, "hello world");
         } else if (req.path == "/echo") {
             std::string x = req.headers.count("x-test") ? req.headers["x-test"] : "";
@@ -188,4 +206,5 @@ class LocalHttpServer {
     int _atGate = 0;
     std::vector<std::thread> _handlers;
     std::vector<SeenRequest> _seen;
+    std::map<std::string, std::string> _served;
 };
