@@ -34,6 +34,10 @@ function(qx_test_dir)
   target_compile_definitions(${tname} PRIVATE
     QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}"
     QX_STAGED_CONTENT_DIR="${QX_STAGED_CONTENT_DIR}")
+  # Tests may read the staged content pack, so it is built before them.
+  if(TARGET stage_content)
+    add_dependencies(${tname} stage_content)
+  endif()
   add_test(NAME ${tname} COMMAND ${tname})
   set_tests_properties(${tname} PROPERTIES TIMEOUT 900)
 endfunction()
