@@ -237,11 +237,12 @@ bool CommonUtiles::moveDataFrom(const char* sourcePath, const char* destinationP
     if (full.empty()) return false;
     const std::vector<unsigned char> bytes = fu->getDataFromFile(full);
     if (bytes.empty() && !fu->isFileExist(full)) return false;
-    return moveData(bytes.data(), bytes.size(), destinationPath);
+    static const unsigned char kNothing = 0; // an empty source still has a buffer to write from
+    return moveData(bytes.empty() ? &kNothing : bytes.data(), bytes.size(), destinationPath);
 }
 
 bool CommonUtiles::moveData(const unsigned char* bytes, std::size_t length, const char* path) {
-    if (!path || (!bytes && length > 0)) return false;
+    if (!path || !bytes) return false;
     FILE* f = std::fopen(path, "wb");
     if (!f) return false;
     const size_t written = length ? std::fwrite(bytes, 1, length, f) : 0;

@@ -200,6 +200,8 @@ class GameData : public engine::Ref {
     // Formula-based stat dictionaries (values "%f"; the formulas give 0).
     engine::Dictionary* calHeroData(int hero, int lv);
     engine::Dictionary* calProData(int kind, int plv, int pgrade);
+    // "attack", "attackrange" and "attackspeed" of the tower kind as "%f" text (0 when absent);
+    // the level is not used.
     engine::Dictionary* calTowerData(int id, int lv);
 
     // ---- start-up ----

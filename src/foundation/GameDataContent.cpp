@@ -158,10 +158,13 @@ engine::Dictionary* GameData::calProData(int kind, int plv, int pgrade) {
     return out;
 }
 
-engine::Dictionary* GameData::calTowerData(int id, int lv) {
-    return formulaStats(
-        {{"attack", "towerAttack"}, {"attackrange", "towerAttackRange"}, {"attackspeed", "towerAttackSpeed"}},
-        getTowerInfoByTag(id), id, lv + 1);
+engine::Dictionary* GameData::calTowerData(int id, int /*lv*/) {
+    // The tower kind's own values copied as "%f" text (0 when absent); the level is not used.
+    engine::Dictionary* entry = getTowerInfoByTag(id);
+    auto* out = engine::Dictionary::create();
+    for (const char* key : {"attack", "attackrange", "attackspeed"})
+        out->setObject(engine::String::create(CU::formatString("%f", floatOf(entry, key))), key);
+    return out;
 }
 
 // ---- start-up ----

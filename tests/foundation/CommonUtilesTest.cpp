@@ -3,11 +3,13 @@
 
 #include <climits>
 
+#include "SaveTestSupport.h"
 #include "base/Array.h"
 #include "base/Clock.h"
 #include "base/Dictionary.h"
 #include "base/Random.h"
 #include "base/String.h"
+#include "files/FileUtils.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/JsonHelpers.h"
 #include "foundation/SqlLiteral.h"
@@ -110,6 +112,37 @@ TEST(CommonUtiles, ContainersAndOwnership) {
     ASSERT_EQ(props->count(), 1);
     auto* one = static_cast<engine::Dictionary*>(props->getObjectAtIndex(0));
     EXPECT_EQ(one->objectForKey("grade"), first->objectForKey("grade"));
+}
+
+TEST(CommonUtiles, CopyingAndWritingFiles) {
+    savetest::TempDir pack, out;
+    std::filesystem::create_directories(pack.file("default/data"));
+    const std::vector<unsigned char> blob = {'S', 0, 'Q', 0xff, '\n'};
+    savetest::writeBytes(pack.file("default/data/blob.bin"), blob);
+    savetest::writeBytes(pack.file("default/data/empty.bin"), {});
+    engine::FileUtils::destroyInstance();
+    auto* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(pack.path());
+    files->setSearchPaths({"default"});
+
+    // The source is found through the search paths; the copy holds its bytes exactly.
+    EXPECT_TRUE(CommonUtiles::moveDataFrom("data/blob.bin", out.file("copy.bin").c_str()));
+    EXPECT_EQ(savetest::readBytes(out.file("copy.bin")), blob);
+    EXPECT_TRUE(CommonUtiles::moveDataFrom("data/empty.bin", out.file("empty.bin").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(out.file("empty.bin")));
+    EXPECT_FALSE(CommonUtiles::moveDataFrom("data/none.bin", out.file("none.bin").c_str()));
+    EXPECT_FALSE(std::filesystem::exists(out.file("none.bin")));
+    EXPECT_FALSE(CommonUtiles::moveDataFrom(nullptr, out.file("x.bin").c_str()));
+    EXPECT_FALSE(CommonUtiles::moveDataFrom("data/blob.bin", nullptr));
+
+    // Writing replaces an earlier file whole; null buffers, null paths and unopenable files fail.
+    const unsigned char two[] = {'o', 'k'};
+    EXPECT_TRUE(CommonUtiles::moveData(two, sizeof two, out.file("copy.bin").c_str()));
+    EXPECT_EQ(savetest::readBytes(out.file("copy.bin")), (std::vector<unsigned char>{'o', 'k'}));
+    EXPECT_FALSE(CommonUtiles::moveData(nullptr, 0, out.file("null.bin").c_str()));
+    EXPECT_FALSE(CommonUtiles::moveData(two, sizeof two, nullptr));
+    EXPECT_FALSE(CommonUtiles::moveData(two, sizeof two, out.file("no/folder/x.bin").c_str()));
+    engine::FileUtils::destroyInstance();
 }
 
 TEST(CommonUtiles, RandomAndTimeComeFromTheEngineSources) {

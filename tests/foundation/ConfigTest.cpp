@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameDataFixture.h"
+#include "base/Array.h"
 #include "base/Random.h"
 #include "base/String.h"
 
@@ -127,6 +128,35 @@ TEST_F(ConfigTest, ItemsWithoutAnOwnerBelongToAnyHero) {
     EXPECT_EQ(data->getProOwnerByTag(2), 7);
     EXPECT_EQ(data->getProOwnerByTag(3), 0);
     EXPECT_EQ(data->getProOwnerByTag(9), -1);
+}
+
+TEST_F(ConfigTest, BrokenContentTablesLeaveTheirTablesEmpty) {
+    const std::string entry =
+        "<dict><key>tag</key><integer>0</integer><key>grade</key><integer>0</integer><key>type</key>"
+        "<integer>1</integer></dict>";
+    auto plist = [](const std::string& body) { return "<plist version=\"1.0\">" + body + "</plist>"; };
+    struct Case {
+        const char* name;
+        std::string text; // empty: no file
+        ssize_t entries;
+    } cases[] = {
+        {"missing file", "", 0},
+        {"root dictionary", plist(entry), 0},
+        {"entry that is not a dictionary", plist("<array>" + entry + "<string>x</string></array>"), 0},
+        {"malformed text", "<plist version=\"1.0\"><array><dict>", 0},
+        {"array of dictionaries", plist("<array>" + entry + "</array>"), 1},
+    };
+    const std::string file = "default/data/proInfo.plist";
+    for (const Case& c : cases) {
+        std::filesystem::remove(pack.file(file));
+        if (!c.text.empty()) put(file, c.text);
+        engine::FileUtils::getInstance()->purgeCachedEntries();
+        GameData::destroyInstance();
+        GameData* data = GameData::shareData();
+        EXPECT_EQ(data->prosInfo()->count(), c.entries) << c.name;
+        EXPECT_EQ(data->getProInfoByTag(0) != nullptr, c.entries > 0) << c.name;
+        EXPECT_EQ(Config::getRandomPro(0, 1), c.entries > 0 ? 0 : -1) << c.name;
+    }
 }
 
 TEST_F(ConfigTest, SoundShortcutsAndFormulas) {

@@ -3,10 +3,13 @@
 // behaviour without a database.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GameDataFixture.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
+#include "foundation/CommonUtiles.h"
 
 using savetest::SaveDataTest;
 
@@ -291,6 +294,107 @@ TEST_F(GameDataTest, DailyRewardAndCollections) {
     data->addCollection(12);
     data->addCollection(12);
     EXPECT_EQ(data->getCollectionCountByTag(12), 2);
+}
+
+TEST_F(GameDataTest, ByIdGettersInsertTheirDefaultRowAndIgnoreNone) {
+    const char* kTables[] = {"game_data", "mapData", "cMapData", "heroData", "proTable", "proStore",
+                             "heroPro", "CollectionTable", "daily_reward_table", "towerData"};
+    auto totalRows = [&] {
+        long long n = 0;
+        for (const char* t : kTables)
+            n += std::stoll(one(std::string("select count(*) from ") + t));
+        return n;
+    };
+    const long long before = totalRows();
+    EXPECT_EQ(data->getMapDataByTag(-1), nullptr);
+    EXPECT_EQ(data->getHeroDataByTag(-1), nullptr);
+    EXPECT_EQ(data->getCMapData(-1, -1), nullptr);
+    EXPECT_EQ(data->getTowerDataByTag(-1), nullptr);
+    EXPECT_EQ(data->getCollectionDataByTag(-1), nullptr);
+    EXPECT_EQ(data->getProDataBySlotTag(-1), nullptr);
+    EXPECT_EQ(data->getProSlotInHeroPackageByTag(-1, 0), -1);
+    EXPECT_EQ(data->getProSlotInStoreByTag(-1), -1);
+    data->updateHeroData(-1, "lv", "3");
+    data->updateTowerData(-1, "unlock", "1");
+    EXPECT_EQ(totalRows(), before) << "the id -1 touches no table";
+
+    // A row never written reads as its defaults after the first read has inserted them.
+    struct Case {
+        const char* name;
+        std::function<engine::Dictionary*()> read;
+        const char* select;
+        std::vector<std::string> row;
+        const char* lastColumn; // the returned row carries the stored value of this column
+    } cases[] = {
+        {"map", [&] { return data->getMapDataByTag(42); },
+         "select tag,unlock,dlv0,dlv1,dlv2,isselect,curlv,curdlv,maxlv,dlv0_reward,dlv1_reward,dlv2_reward,"
+         "exten from mapData where tag=42",
+         {"42", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "{}"}, "exten"},
+        {"hero", [&] { return data->getHeroDataByTag(31); },
+         "select tag,lv,slv,unlock,isselect,grade,exten from heroData where tag=31",
+         {"31", "0", "0", "0", "0", "0", "{}"}, "exten"},
+        {"city map", [&] { return data->getCMapData(2, 4); },
+         "select city,tag,isselect,score,reward,exten from cMapData where city=2 and tag=4",
+         {"2", "4", "0", "-1", "0", "{}"}, "exten"},
+        {"tower", [&] { return data->getTowerDataByTag(5); },
+         "select tag,unlock,stone0,stone1,stone2,exten from towerData where tag=5",
+         {"5", "0", "-1", "-1", "-1", "{}"}, "exten"},
+        {"collection", [&] { return data->getCollectionDataByTag(12); },
+         "select tag,count from CollectionTable where tag=12", {"12", "0"}, "count"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(saveRows(c.select).empty()) << c.name;
+        engine::Dictionary* row = c.read();
+        ASSERT_NE(row, nullptr) << c.name;
+        EXPECT_EQ(saveRows(c.select), std::vector<std::vector<std::string>>{c.row}) << c.name;
+        EXPECT_EQ(text(row, c.lastColumn), c.row.back()) << c.name;
+        c.read(); // a second read finds the row and inserts nothing more
+        EXPECT_EQ(saveRows(c.select).size(), 1u) << c.name;
+    }
+}
+
+TEST_F(GameDataTest, JsonColumnsAreParsedOncePerRunAndWrittenBackWhole) {
+    // The first lookup caches map 4's document (and leaves a null where the path was missing).
+    EXPECT_EQ(data->getBattleScore(4, 0, 0), -1);
+    // A change of the column behind the cache is not seen for the rest of the run...
+    ASSERT_EQ(data->getDb()->excute(
+                  "update mapData set exten='{\"battle\":{\"0\":{\"0\":{\"score\":\"3\"}}}}' where tag=4"),
+              0);
+    EXPECT_EQ(data->getBattleScore(4, 0, 0), -1);
+    data->setMapExten("{\"other\":1}", 4);
+    EXPECT_FALSE(data->getMapExten(4).isMember("other"));
+    // ...and the next score is written from the cached document, whole, as one compact line.
+    data->setBattleScore(4, 1, 2, 7);
+    EXPECT_EQ(one("select exten from mapData where tag=4"),
+              "{\"battle\":{\"0\":{\"0\":{\"score\":null}},\"1\":{\"2\":{\"score\":\"7\"}}}}\n");
+    EXPECT_EQ(data->getBattleScore(4, 1, 2), 7);
+
+    // Item rolls: the setter writes the column and leaves a cached value as it was.
+    const int slot = data->getEmptyProSlotTag();
+    EXPECT_TRUE(data->getProExten(slot).isObject());
+    EXPECT_TRUE(data->getProExten(slot).empty());
+    data->setProExten("{\"base\":{\"attack\":0.5}}", slot);
+    EXPECT_EQ(one("select exten from proTable where tag=" + std::to_string(slot)), "{\"base\":{\"attack\":0.5}}");
+    EXPECT_TRUE(data->getProExten(slot).empty());
+    // A slot first read after its rolls were written sees them.
+    data->updateProSlot(slot, "ptype=3");
+    const int next = data->getEmptyProSlotTag();
+    data->setProExten("{\"base\":{\"attack\":0.25}}", next);
+    EXPECT_DOUBLE_EQ(data->getProExten(next)["base"]["attack"].asDouble(), 0.25);
+}
+
+TEST_F(GameDataTest, TowerStatsAreTheTableValuesWhateverTheLevel) {
+    engine::Dictionary* entry = data->getTowerInfoByTag(1);
+    ASSERT_NE(entry, nullptr);
+    engine::Dictionary* low = data->calTowerData(1, 0);
+    engine::Dictionary* high = data->calTowerData(1, 9);
+    for (const char* key : {"attack", "attackrange", "attackspeed"}) {
+        const std::string expected = CommonUtiles::formatString("%f", entry->valueForKey(key)->floatValue());
+        EXPECT_NE(expected, "0.000000") << key;
+        EXPECT_EQ(text(low, key), expected) << key;
+        EXPECT_EQ(text(high, key), expected) << key;
+    }
+    EXPECT_EQ(text(data->calTowerData(999, 0), "attack"), "0.000000");
 }
 
 class NoDatabaseTest : public SaveDataTest {};
