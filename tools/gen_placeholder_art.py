@@ -5,6 +5,7 @@
   the screens look up, with a fixed size where layouts depend on it, as a flat tile with a
   darker border; frames of a two-sheet group are split between its sheets.
 - particle/<name>.plist + particle/particle_dot.png for the battle particle files.
+- image/gather/gather_<id>.png for every collection piece of data/gather_pro_info.plist.
 
 Usage: gen_placeholder_art.py <staged default folder>
 """
@@ -232,12 +233,38 @@ def write_particles(default_folder):
             plistlib.dump(doc, f)
 
 
+def tile_rows(name, w, h):
+    """Rows of a flat tile of the name's colour with a darker border."""
+    r, g, b, a = colour_of(name)
+    fill, edge = bytes((r, g, b, a)), bytes((r // 2, g // 2, b // 2, a))
+    rows = []
+    for y in range(h):
+        if y in (0, h - 1):
+            rows.append(edge * w)
+        else:
+            rows.append(edge + fill * (w - 2) + edge)
+    return rows
+
+
+def write_gather_pictures(default_folder):
+    """One picture per collection piece, named by the piece id the collection screens use."""
+    with open(os.path.join(default_folder, "data", "gather_pro_info.plist"), "rb") as f:
+        pieces = plistlib.load(f)
+    folder = os.path.join(default_folder, "image", "gather")
+    os.makedirs(folder, exist_ok=True)
+    for piece in pieces:
+        name = "gather_%s" % piece
+        with open(os.path.join(folder, name + ".png"), "wb") as f:
+            f.write(png_bytes(64, 64, tile_rows(name, 64, 64)))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: gen_placeholder_art.py <staged default folder>\n")
         return 2
     write_sheets(sys.argv[1])
     write_particles(sys.argv[1])
+    write_gather_pictures(sys.argv[1])
     return 0
 
 

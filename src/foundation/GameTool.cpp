@@ -83,10 +83,8 @@ int GameTool::getProBuyPrice(int grade, int) {
 }
 
 int GameTool::getOwner(int kind) {
-    engine::Dictionary* entry = GameData::getInstance()->getProInfoByTag(kind);
-    if (!entry) return -1;
-    const engine::String* owner = entry->valueForKey("owner");
-    return owner ? owner->intValue() : 0;
+    // Absent kinds and absent or empty "owner" entries both mean any hero (-1).
+    return GameData::getInstance()->getProOwnerByTag(kind);
 }
 
 int GameTool::getForceValueOfHero(int hero) {

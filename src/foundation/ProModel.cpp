@@ -59,7 +59,7 @@ void ProModel::loadData(int slot) {
     plv = intEntry(row, "plv");
     ptype = intEntry(row, "ptype");
     engine::Dictionary* entry = data->getProInfoByTag(ptype);
-    owner = intEntry(entry, "owner");
+    owner = data->getProOwnerByTag(ptype);  // absent or empty "owner" = any hero (-1)
     grade = intEntry(entry, "grade");
     maxLv = intEntry(entry, "maxlv");
     const Json::Value& rolls = data->getProExten(slot);
@@ -88,7 +88,7 @@ void ProModel::loadDefaultData(int kind) {
     engine::Dictionary* entry = GameData::getInstance()->getProInfoByTag(kind);
     loadData(entry);
     maxLv = intEntry(entry, "maxlv");
-    owner = intEntry(entry, "owner");
+    owner = GameData::getInstance()->getProOwnerByTag(kind);
     grade = intEntry(entry, "grade");
     setPriceFromGrade();
 }

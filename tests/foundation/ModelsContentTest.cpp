@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "files/UserDefault.h"
 #include "foundation/AchievementData.h"
 #include "foundation/CityChatManager.h"
+#include "foundation/CommonUtiles.h"
 #include "foundation/GatherManager.h"
 #include "foundation/QXAssetsManager.h"
 #include "foundation/QXParticleManager.h"
@@ -111,6 +113,18 @@ TEST_F(ContentPackTest, AchievementDescriptionsWithOneReward) {
         int kinds = 0;
         for (const char* key : {"honor", "hero", "pro"}) kinds += reward->objectForKey(key) ? 1 : 0;
         EXPECT_EQ(kinds, 1) << id;
+        // A reward names a hero or an item kind that its table holds.
+        const std::pair<const char*, const char*> targets[] = {{"hero", "data/heroInfo.plist"},
+                                                               {"pro", "data/proInfo.plist"}};
+        for (const auto& [key, table] : targets) {
+            if (!reward->objectForKey(key)) continue;
+            const std::string tag = textOf(reward->objectForKey(key));
+            engine::Array* rows = CommonUtiles::arrayWithKeyValue(CommonUtiles::createArrayFromFile(table), "tag", tag);
+            EXPECT_EQ(rows->count(), 1u) << "achievement " << id << " rewards " << key << " " << tag;
+        }
+        if (reward->objectForKey("honor")) {
+            EXPECT_GT(std::stoi(textOf(reward->objectForKey("honor"))), 0) << id;
+        }
     }
 }
 
@@ -123,6 +137,26 @@ TEST_F(ContentPackTest, CollectionsNameEveryMapAndEnemy) {
         const int piece = GatherManager::getGatherIdOfEnemy(enemy);
         EXPECT_NE(piece, -1) << "enemy " << enemy;
     }
+    // A map or kind named by two pieces would silently drop the earlier one; every piece has its
+    // picture for the collection screens.
+    engine::Dictionary* pieces = engine::Dictionary::createWithContentsOfFile("data/gather_pro_info.plist");
+    ASSERT_NE(pieces, nullptr);
+    std::map<std::string, int> mapNamed, enemyNamed;
+    for (const std::string& id : pieces->allKeyStrings()) {
+        engine::Dictionary* piece = dictOf(pieces->objectForKey(id));
+        ASSERT_NE(piece, nullptr) << id;
+        EXPECT_FALSE(textOf(piece->objectForKey("name")).empty()) << id;
+        if (piece->objectForKey("map")) {
+            std::stringstream list(textOf(piece->objectForKey("map")));
+            for (std::string map; std::getline(list, map, ',');) ++mapNamed[map];
+        } else {
+            ++enemyNamed[textOf(piece->objectForKey("enemy"))];
+        }
+        EXPECT_FALSE(engine::FileUtils::getInstance()->fullPathForFilename("image/gather/gather_" + id + ".png").empty())
+            << "picture of piece " << id;
+    }
+    for (const auto& [map, count] : mapNamed) EXPECT_EQ(count, 1) << "map " << map;
+    for (const auto& [enemy, count] : enemyNamed) EXPECT_EQ(count, 1) << "enemy " << enemy;
     GatherManager* gather = GatherManager::getInstance();
     const unsigned sets = gather->collectionInfos()->count();
     ASSERT_GT(sets, 0u);
@@ -186,6 +220,29 @@ TEST_F(ContentPackTest, SheetGroupsHoldTheirFramesOnce) {
     }
 }
 
+// Frames that screens use while other groups are loaded must sit in the group those screens
+// have: the shared ones in group 0 (always loaded), the range ring with the battle HUD.
+TEST_F(ContentPackTest, SharedFramesLiveInTheGroupTheirUsersLoad) {
+    const struct {
+        int group;
+        std::vector<std::string> frames;
+    } cases[] = {{0,
+                  {"finger0.png", "finger1.png", "fire.png", "viewBg.png", "ml_light.png", "hs_lock.png",
+                   "ms_cityBtn.png", "pb_flag_mer.png", "pb_btn_back.png", "pb_proBg_0.png", "pb_proBg_4.png",
+                   "proview_label_0.png", "proview_label_4.png"}},
+                 {1, {"alertBg.png", "alertBtn.png"}},
+                 {17, {"attackRange.png", "health-o.png", "health-i.png", "towerplace0.png"}},
+                 {21, {"hl_elementBg.png", "hl_typeBtn.png", "hl_typeBtn_s.png"}},
+                 {28, {"headBg.png", "head_0.png", "head_26.png"}}};
+    for (const auto& c : cases) {
+        engine::SpriteFrameCache::destroyInstance();
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        QXAssetsManager::loadAssets(c.group);
+        for (const std::string& frame : c.frames)
+            EXPECT_NE(cache->getSpriteFrameByName(frame), nullptr) << frame << " in group " << c.group;
+    }
+}
+
 TEST_F(ContentPackTest, BattleParticlesAreFoundByBareName) {
     QXParticleManager* particles = QXParticleManager::getInstance();
     particles->loadGameParticle();
@@ -193,15 +250,30 @@ TEST_F(ContentPackTest, BattleParticlesAreFoundByBareName) {
         const engine::ValueMap& def = particles->getParticleData(name);
         ASSERT_FALSE(def.empty()) << name;
         EXPECT_GT(def.at("maxParticles").asInt(), 0) << name;
-        EXPECT_NE(def.at("duration").asFloat(), 0.0f) << name;
+        // Systems added with auto-remove must end; only a few may loop until the code stops them.
+        static const std::set<std::string> mayLoop = {"frozeEnd.plist",          "froze.plist",
+                                                      "giftFollow.plist",        "building-smoke-small.plist",
+                                                      "building-smoke-big.plist", "enemy-fire.plist",
+                                                      "enemy-poison.plist"};
+        if (mayLoop.count(name))
+            EXPECT_NE(def.at("duration").asFloat(), 0.0f) << name;
+        else
+            EXPECT_GT(def.at("duration").asFloat(), 0.0f) << name;
         const std::string texture = def.at("textureFileName").asString();
         EXPECT_FALSE(engine::FileUtils::getInstance()->fullPathForFilename("particle/" + texture).empty()) << name;
     }
 }
 
 TEST_F(ContentPackTest, EverySoundIsAnOggFile) {
-    std::vector<std::string> names = {"button", "button-disable", "buy", "sell", "horn1", "horn2", "drum",
-                                      "t0Attack", "t7Attack", "lcSkill", "yqSkill", "battleWin", "battleFail"};
+    // Every effect the game plays, "horn2" included (the battle HUD plays it by name).
+    std::vector<std::string> names = {
+        "button", "button-disable", "equip-weapon", "equip-misc", "equip-armor", "equip-horse", "buy", "sell",
+        "menu", "slide", "reset", "blip", "iron", "arms", "drum", "horn1", "horn2", "qxxd-1", "flag-drop",
+        "door-open", "door-close", "chest-open", "chest-locked", "combine-item", "proUpGrade", "tower-level",
+        "building-collapse", "battle-start", "battleWin", "battleFail", "life-loss", "hero-teleport",
+        "t0Attack", "t1Attack", "t2Attack", "t3Attack", "t4Attack", "t6Attack", "t7Attack",
+        "lcSkill", "lkSkill", "lzsSkill", "sjSkill", "rxwSkill", "rxqSkill", "sqSkill", "wsSkill", "bombSkill",
+        "senSkill", "hsnSkill", "yqSkill"};
     for (int i = 1; i <= 10; ++i) names.push_back("heroAttack" + std::to_string(i));
     for (int i = 1; i <= 4; ++i) names.push_back("enemy-death-" + std::to_string(i));
     for (const char* track : {"main", "world-map", "camp", "battle1", "battle2", "boss-bgm"})

@@ -10,6 +10,7 @@
 #include "foundation/GameData.h"
 #include "foundation/GameTool.h"
 #include "foundation/JsonHelpers.h"
+#include "foundation/ProModel.h"
 #include "render/Label.h"
 
 namespace {
@@ -183,6 +184,42 @@ TEST_F(GameToolTest, HonourBadgeLaysOutIconAndLabel) {
     EXPECT_FLOAT_EQ(badge->getContentSize().width, icon->getContentSize().width + label->getContentSize().width);
     EXPECT_FLOAT_EQ(badge->getAnchorPoint().x, 0.5f);
     EXPECT_GE(badge->getContentSize().height, label->getContentSize().height);
+}
+
+}  // namespace
+
+namespace {
+
+// Items whose "owner" entry is empty or absent belong to any hero (-1), in the model and in
+// GameTool alike; only a written number names an owner.
+class OwnerlessItemsTest : public modelstest::ModelsTest {};
+
+TEST_F(OwnerlessItemsTest, EmptyOrAbsentOwnerMeansAnyHero) {
+    using modelstest::dict;
+    engine::ValueMap empty = dict({{"tag", 0}, {"name", std::string("pro_0")}, {"type", 0}, {"grade", 1},
+                                   {"maxlv", 15}, {"owner", std::string("")},
+                                   {"base", dict({{"attack", 5.0}})}});
+    engine::ValueMap absent = dict({{"tag", 1}, {"name", std::string("pro_1")}, {"type", 1}, {"grade", 1},
+                                    {"maxlv", 15}, {"base", dict({{"attack", 5.0}})}});
+    writePackArray("default/data/proInfo.plist",
+                   {engine::Value(empty), engine::Value(absent),
+                    modelstest::proEntry(2, 2, 1, 0, dict({{"attack", 5.0}}))});
+    GameData* data = openFreshSave();
+    ASSERT_NE(data->getDb(), nullptr);
+
+    const struct {
+        int kind, owner;
+    } cases[] = {{0, -1}, {1, -1}, {2, 0}, {99, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameTool::getOwner(c.kind), c.owner) << c.kind;
+        EXPECT_EQ(data->getProOwnerByTag(c.kind), c.owner) << c.kind;
+        if (c.kind == 99) continue;
+        ProModel fresh;
+        fresh.loadDefaultData(c.kind);
+        EXPECT_EQ(fresh.owner, c.owner) << c.kind;
+        ProModel owned(makeItem(data, c.kind, 0));
+        EXPECT_EQ(owned.owner, c.owner) << c.kind;
+    }
 }
 
 }  // namespace

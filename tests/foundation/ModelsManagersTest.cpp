@@ -345,6 +345,8 @@ TEST_F(ParticleManagerTest, NodesAreMadeFromTheCachedDefinition) {
     engine::ParticleSystemQuad* node = particles->getParticleNode("blast.plist");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getTotalParticles(), 1);
+    // The definition asks for free particles; the game's systems always move with their node.
+    EXPECT_EQ(node->getPositionType(), engine::ParticleSystem::PositionType::RELATIVE);
     engine::ParticleSystemQuad* door = particles->getParticleNode("door.plist");
     ASSERT_NE(door, nullptr);
     EXPECT_EQ(door->getTotalParticles(), 3);

@@ -9,6 +9,7 @@
 #include "foundation/FoundationHooks.h"
 #include "foundation/GameData.h"
 #include "foundation/JsonHelpers.h"
+#include "foundation/PersistProxy.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ TEST_F(AchievementRecordsTest, HeroTrioAndWholeRoster) {
     ASSERT_EQ(doc["heros"].size(), 4u);
     EXPECT_EQ(jsonInt(doc["heros"][0]), 4);
     EXPECT_EQ(jsonInt(doc["heros"][3]), 16);
+}
+
+TEST_F(AchievementRecordsTest, EachTrioIsCheckedOnlyByItsOwnHeroes) {
+    // Heroes 4, 5 and 14 owned without passing through the records: only one of them arriving in
+    // the record checks their trio.
+    for (int hero : {4, 5, 14}) data->getHeroDataByTag(hero);
+    data->getDb()->excute("update heroData set unlock=1 where tag in (4,5,14)");
+    data->updateHeroData(16, "unlock", "1");
+    data->updateHeroData(17, "unlock", "1");
+    EXPECT_EQ(state(0), -1);
+    EXPECT_EQ(state(1), -1);
+    data->updateHeroData(18, "unlock", "1");
+    EXPECT_EQ(state(1), 0);
+    EXPECT_EQ(state(0), -1);
+    records->addHeroRecord(14);
+    EXPECT_EQ(state(0), 0);
 }
 
 TEST_F(AchievementRecordsTest, ARecordedHeroRunsNoRuleAgain) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ModelsFixture.h"
+#include "base/Dictionary.h"
+#include "base/String.h"
 #include "foundation/GameData.h"
 #include "foundation/HeroModel.h"
 #include "foundation/ProModel.h"
@@ -103,6 +105,42 @@ TEST_F(HeroItemModelsTest, FreshItemUsesTableValuesAndItsMaxLevel) {
     ProModel three;
     three.loadDefaultData(3);
     EXPECT_EQ(three.price, 200);
+}
+
+TEST_F(HeroItemModelsTest, PartialTableEntryKeepsTheOtherRecords) {
+    ProModel item;
+    item.baseProperty.movespeed = 3.0f;
+    item.towerProperty.attack = 7.0f;
+    item.ptype = 3;
+    item.plv = 2;
+    item.grade = 3;
+    item.owner = 5;
+    auto* base = engine::Dictionary::create();
+    base->setObject(engine::String::create("9"), "attack");
+    auto* exten = engine::Dictionary::create();
+    exten->setObject(engine::String::create("0.2"), "crip");
+    auto* entry = engine::Dictionary::create();
+    entry->setObject(base, "base");
+    entry->setObject(exten, "exten");
+    item.loadData(entry);
+    EXPECT_FLOAT_EQ(item.baseProperty.attack, 9.0f);
+    EXPECT_FLOAT_EQ(item.baseProperty.movespeed, 0.0f);  // a named record is loaded whole
+    EXPECT_FLOAT_EQ(item.extenProperty.crip, 0.2f);
+    EXPECT_FLOAT_EQ(item.towerProperty.attack, 7.0f);  // not named: kept
+    item.loadData(static_cast<engine::Dictionary*>(nullptr));
+    EXPECT_FLOAT_EQ(item.baseProperty.attack, 9.0f);
+    // init clears the identity only; reset clears the stats too.
+    item.init();
+    EXPECT_EQ(item.ptype, -1);
+    EXPECT_EQ(item.plv, 0);
+    EXPECT_EQ(item.grade, 0);
+    EXPECT_EQ(item.owner, -1);
+    EXPECT_FLOAT_EQ(item.baseProperty.attack, 9.0f);
+    EXPECT_FLOAT_EQ(item.towerProperty.attack, 7.0f);
+    item.reset();
+    EXPECT_FALSE(item.baseProperty.haveValue());
+    EXPECT_FALSE(item.extenProperty.haveValue());
+    EXPECT_FALSE(item.towerProperty.haveValue());
 }
 
 TEST_F(HeroItemModelsTest, HeroBaseFormulasByLevel) {
