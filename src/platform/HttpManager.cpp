@@ -147,22 +147,27 @@ void HttpManager::startRequest(HttpInfoUnit* unit) {
     request->setResponseCallback([](engine::HttpClient* client, engine::HttpResponse* response) {
         if (instanceSlot()) instanceSlot()->responseHandle(client, response);
     });
+    unit->_request = engine::RefPtr<engine::HttpRequest>(request);
     engine::HttpClient::getInstance()->send(request);
 }
 
 void HttpManager::responseHandle(engine::HttpClient* client, engine::HttpResponse* response) {
     (void)client;
     if (!response || !response->getHttpRequest()) return;
-    if (HttpInfoUnit* unit = getHttpFromSendingQueue(response->getHttpRequest()->getTag())) {
+    HttpInfoUnit* unit = getHttpFromSendingQueue(response->getHttpRequest()->getTag());
+    if (unit && unit->_request.get() != response->getHttpRequest()) unit = nullptr; // a cancelled request
+    if (unit) {
         engine::RefPtr<HttpInfoUnit> keep(unit);
         unit->setState(HttpInfoUnit::kAnswered);
         unit->_succeeded = response->isSucceed();
         if (unit->_succeeded) unit->_responseText = response->getResponseDataString();
         unit->_responseCode = response->getResponseCode();
         if (unit->_callback) unit->_callback(unit);
+        unit->_request = nullptr;
         removeIf(_sending, [unit](HttpInfoUnit* u) { return u == unit; });
     }
-    startRequest(nullptr);
+    // At most five in flight, also when a late answer to a cancelled request comes in.
+    if (_sending.size() < kMaxSending) startRequest(nullptr);
 }
 
 void HttpManager::cancleRequest(const std::string& tag) {

@@ -55,6 +55,9 @@ class HttpInfoUnit : public engine::Ref {
     std::string _responseText;
     long _responseCode = 0;
     engine::HttpRequest::Type _type = engine::HttpRequest::Type::GET;
+    // The request in flight: an answer belongs to this unit only when it answers this request,
+    // so a late answer to a cancelled request never reaches a newer unit of the same tag.
+    engine::RefPtr<engine::HttpRequest> _request;
 };
 
 class HttpManager : public engine::Ref {

@@ -73,7 +73,7 @@ bool OnlineConfigManager::useCache(const std::string& path, std::string* text) {
     if (!files->isFileExist(path)) return false;
     const std::string cached = files->getStringFromFile(path);
     Json::Value parsed;
-    if (!jsonParse(cached, parsed)) return false;
+    if (!jsonParse(cached, parsed) || !parsed.isObject()) return false;
     _config = parsed;
     *text = cached;
     return true;
@@ -87,7 +87,8 @@ void OnlineConfigManager::handleReply(long status, bool completed, const std::st
     bool ok = false;
     std::string text;
     Json::Value parsed;
-    if (completed && jsonParse(body, parsed)) {
+    // The document is one JSON object; any other reply is no document.
+    if (completed && jsonParse(body, parsed) && parsed.isObject()) {
         _config = parsed;
         const int h1 = CommonUtiles::getHashCodeByString(body.c_str());
         bool write = true;
@@ -99,7 +100,7 @@ void OnlineConfigManager::handleReply(long status, bool completed, const std::st
         ok = true;
         text = body;
     } else if (useCache(path, &text)) {
-        // A failed request, or a reply that does not parse, falls back to the cached copy.
+        // A failed request, or a reply that is not a JSON object, falls back to the cached copy.
         ok = true;
     } else {
         text = !error.empty() ? error

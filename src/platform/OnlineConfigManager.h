@@ -1,6 +1,6 @@
 // OnlineConfigManager: fetches the online configuration document once per start through the
 // engine's HTTP client, keeps the parsed document, caches the text in the writable directory
-// and falls back to the cached copy when the fetch fails or its reply does not parse.
+// and falls back to the cached copy when the fetch fails or its reply is not a JSON object.
 // Engine thread only. A singleton created on first use.
 #pragma once
 

@@ -15,7 +15,7 @@ UmengManager*& instanceSlot() {
     return instance;
 }
 // Turns a WeChat result into a share event.
-void shareResult(int state, const StringMap& map) {
+void shareResult(WxManager::State state, const StringMap& map) {
     if (state == WxManager::kSuccess) {
         UmengManager::getInstance()->dispatchShareEvent(true, "");
         return;

@@ -122,22 +122,24 @@ void WxManager::shareImageWithText(const std::string& path, const std::string& t
     wx_shareImageWithText(path.c_str(), title.c_str(), body.c_str(), flag, &WxManager::shareHandle);
 }
 
-void WxManager::dispatchLoginEvent(int state, const StringMap& map) {
+void WxManager::dispatchLoginEvent(State state, const StringMap& map) {
     Callback callback = std::move(_loginCallback);
     _loginCallback = nullptr;
     if (callback) callback(state, map);
 }
 
-void WxManager::dispatchShareEvent(int state, const StringMap& map) {
+void WxManager::dispatchShareEvent(State state, const StringMap& map) {
     Callback callback = std::move(_shareCallback);
     _shareCallback = nullptr;
     if (callback) callback(state, map);
 }
 
 void WxManager::loginHandle(int state, const StringMap& map) {
-    engine::runOnEngineThread([state, map] { WxManager::getInstance()->dispatchLoginEvent(state, map); });
+    const State outcome = static_cast<State>(state);
+    engine::runOnEngineThread([outcome, map] { WxManager::getInstance()->dispatchLoginEvent(outcome, map); });
 }
 
 void WxManager::shareHandle(int state, const StringMap& map) {
-    engine::runOnEngineThread([state, map] { WxManager::getInstance()->dispatchShareEvent(state, map); });
+    const State outcome = static_cast<State>(state);
+    engine::runOnEngineThread([outcome, map] { WxManager::getInstance()->dispatchShareEvent(outcome, map); });
 }

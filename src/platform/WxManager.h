@@ -42,8 +42,9 @@ void wxShareResult(int state, const std::string& json);
 
 class WxManager {
   public:
-    enum State { kSuccess = 1 };
-    using Callback = std::function<void(int state, const StringMap& map)>;
+    // The outcome Java reports: 1 success, any other value failure (kept as the int Java sent).
+    enum State : int { kSuccess = 1 };
+    using Callback = std::function<void(State state, const StringMap& map)>;
 
     static WxManager* getInstance();
     // Test-only: deletes the singleton.
@@ -59,8 +60,8 @@ class WxManager {
                             bool flag, Callback callback);
 
     // Engine thread: runs and clears the waiting callback of the kind.
-    void dispatchLoginEvent(int state, const StringMap& map);
-    void dispatchShareEvent(int state, const StringMap& map);
+    void dispatchLoginEvent(State state, const StringMap& map);
+    void dispatchShareEvent(State state, const StringMap& map);
 
     // The glue's callback pointers: copy the map and post the dispatch to the engine thread.
     static void loginHandle(int state, const StringMap& map);

@@ -13,7 +13,7 @@
 
 class vnAdsManagerCC {
   public:
-    enum State { kCompleted = 1, kNotCompleted = 2 };
+    enum State : int { kCompleted = 1, kNotCompleted = 2 };
     using InterstitialCallback = std::function<void(State)>;
     using VideoCallback = std::function<void(State, const StringMap&)>;
     using RewardHook = void (*)(const StringMap&);

@@ -1,4 +1,6 @@
 // The analytics account and the test-server HTTP client.
+#include <algorithm>
+
 #include "PlatformTestSupport.h"
 #include "base/Array.h"
 #include "foundation/GameTool.h"
@@ -153,4 +155,41 @@ TEST_F(HttpManagerTest, SendingAgainUnderATagOrCancellingByOwnerDropsUnits) {
     drain();
     EXPECT_EQ(oldAnswers, 0);
     EXPECT_EQ(newAnswers, 1);
+}
+
+TEST_F(HttpManagerTest, ALateAnswerToACancelledRequestNeverReachesItsSuccessor) {
+    HttpManager* http = HttpManager::getInstance();
+    transport->script(testServerHost() + "/test/old", engine::FakeHttpAnswer{200, "old answer"});
+    engine::FakeHttpAnswer slow{200, "new answer"};
+    slow.delayTurns = 3;
+    transport->script(testServerHost() + "/test/new", slow);
+    std::vector<std::string> answers;
+    auto record = [&](HttpInfoUnit* unit) {
+        answers.push_back(unit->getMethod() + ": " + unit->getResponseText());
+    };
+    // Four busy units under other tags, then "old" and its replacement "new" under one tag.
+    for (int i = 0; i < 4; ++i) {
+        engine::FakeHttpAnswer never;
+        never.neverAnswers = true;
+        transport->script(testServerHost() + "/test/busy" + std::to_string(i), never);
+        http->send("busy" + std::to_string(i), Json::Value(Json::objectValue), "busy" + std::to_string(i),
+                   engine::HttpRequest::Type::GET, nullptr, record);
+    }
+    http->send("old", Json::Value(Json::objectValue), "same", engine::HttpRequest::Type::GET, nullptr,
+               record);
+    http->send("new", Json::Value(Json::objectValue), "same", engine::HttpRequest::Type::GET, nullptr,
+               record);
+    http->send("queued", Json::Value(Json::objectValue), "q", engine::HttpRequest::Type::GET, nullptr,
+               record);
+    EXPECT_EQ(http->sendingCount(), 5u);
+    EXPECT_EQ(http->waitingCount(), 1u);
+
+    engine::EngineThreadQueue::getInstance()->runOneTurn(); // the cancelled request answers
+    EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(http->waitingCount(), 1u); // still five in flight: nothing more starts
+    drain();
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.front(), "new: new answer");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "new: new answer"), 1);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "old: old answer"), 0);
 }

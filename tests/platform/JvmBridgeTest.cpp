@@ -1,8 +1,9 @@
 // The bridges through a real JVM (invocation API) running Java stand-ins of the host classes
 // (tests/platform/java, compiled by javac at build time): library calls reach Java through the
-// JNI host bridge, and Java reports through the game library's exported native entry points,
-// registered with RegisterNatives, from Java threads of its own. One JVM per process: every
-// JVM test lives in this program.
+// JNI host bridge, and Java reports from Java threads of its own through the game library's
+// native entry points, which the JVM binds by their exported JNI names after System.loadLibrary
+// (the library is linked into this program, so it is loaded as a built-in library). One JVM per
+// process: every JVM test lives in this program.
 #include <gtest/gtest.h>
 
 #if defined(ENGINE_HAS_JNI) && defined(QX_PLATFORM_TEST_CLASSPATH)
@@ -21,21 +22,45 @@
 using namespace platformtest;
 using engine::HostValue;
 
+// Marks this program as holding the built-in library "qxgame" for System.loadLibrary.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_qxgame(JavaVM*, void*) {
+    return JNI_VERSION_1_8;
+}
+
 namespace {
 
 const char* const kWrapper = "com.orvantis.sdkPlugin.vnSDKWrapper";
 const char* const kWx = "com.orvantis.WxManager";
 const char* const kAds = "com.orvantis.vnads.vnAdsManager";
 
-bool registerNatives(JNIEnv* env, const char* cls, const std::vector<JNINativeMethod>& methods) {
-    jclass c = env->FindClass(cls);
-    if (!c) {
-        env->ExceptionClear();
-        return false;
+// Nothing in this program calls the entry points: only the JVM does, by name. Taking their
+// addresses keeps their object file in the link, as the game's shared library keeps it.
+[[gnu::used]] void* const kEntryPoints[] = {
+    reinterpret_cast<void*>(&Java_com_orvantis_sdkPlugin_vnCWrapper_userCCallback),
+    reinterpret_cast<void*>(&Java_com_orvantis_WxManager_loginEventHandle),
+    reinterpret_cast<void*>(&Java_com_orvantis_WxManager_shareEventHandle),
+    reinterpret_cast<void*>(&Java_com_orvantis_vnads_vnAdsManager_intersitialShowComplete),
+    reinterpret_cast<void*>(&Java_com_orvantis_vnads_vnAdsManager_giveReward),
+    reinterpret_cast<void*>(&Java_com_orvantis_vnads_vnAdsManager_videoSuccessToComplete),
+};
+
+// Loads the game library through Java's own System.loadLibrary; false (with the Java error
+// printed) when the JVM cannot load it.
+bool loadGameLibrary(JNIEnv* env) {
+    jclass loader = env->FindClass("qxtest/GameLibrary");
+    jmethodID load = loader ? env->GetStaticMethodID(loader, "load", "(Ljava/lang/String;)V") : nullptr;
+    if (load) {
+        jstring name = env->NewStringUTF("qxgame");
+        env->CallStaticVoidMethod(loader, load, name);
+        env->DeleteLocalRef(name);
     }
-    const bool ok = env->RegisterNatives(c, methods.data(), static_cast<jint>(methods.size())) == JNI_OK;
-    env->DeleteLocalRef(c);
-    return ok;
+    const bool failed = !load || env->ExceptionCheck();
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+    }
+    if (loader) env->DeleteLocalRef(loader);
+    return !failed;
 }
 
 JavaVM* sharedVm() {
@@ -58,25 +83,7 @@ JavaVM* sharedVm() {
             vm = nullptr;
             return;
         }
-        auto fn = [](auto f) { return reinterpret_cast<void*>(f); };
-        const bool ok =
-            registerNatives(env, "com/orvantis/sdkPlugin/vnCWrapper",
-                            {{const_cast<char*>("userCCallback"), const_cast<char*>("(Ljava/lang/String;)V"),
-                              fn(&Java_com_orvantis_sdkPlugin_vnCWrapper_userCCallback)}}) &&
-            registerNatives(
-                env, "com/orvantis/WxManager",
-                {{const_cast<char*>("loginEventHandle"), const_cast<char*>("(ILjava/lang/String;)V"),
-                  fn(&Java_com_orvantis_WxManager_loginEventHandle)},
-                 {const_cast<char*>("shareEventHandle"), const_cast<char*>("(ILjava/lang/String;)V"),
-                  fn(&Java_com_orvantis_WxManager_shareEventHandle)}}) &&
-            registerNatives(env, "com/orvantis/vnads/vnAdsManager",
-                            {{const_cast<char*>("intersitialShowComplete"), const_cast<char*>("(Z)V"),
-                              fn(&Java_com_orvantis_vnads_vnAdsManager_intersitialShowComplete)},
-                             {const_cast<char*>("giveReward"), const_cast<char*>("(Ljava/lang/String;)V"),
-                              fn(&Java_com_orvantis_vnads_vnAdsManager_giveReward)},
-                             {const_cast<char*>("videoSuccessToComplete"), const_cast<char*>("(Z)V"),
-                              fn(&Java_com_orvantis_vnads_vnAdsManager_videoSuccessToComplete)}});
-        if (!ok) vm = nullptr;
+        if (!loadGameLibrary(env)) vm = nullptr;
     });
     return vm;
 }
@@ -86,7 +93,7 @@ class JvmBridgeTest : public PlatformTest {
     void SetUp() override {
         PlatformTest::SetUp();
         JavaVM* vm = sharedVm();
-        ASSERT_NE(vm, nullptr) << "cannot create a Java VM with the stand-in classes";
+        ASSERT_NE(vm, nullptr) << "cannot create a Java VM with the stand-in classes and the game library";
         engine::JniHelper::setJavaVM(vm);
         host = nullptr;
         engine::HostBridge::setInstance(std::make_unique<engine::JniHostBridge>());

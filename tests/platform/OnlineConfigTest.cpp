@@ -96,11 +96,16 @@ TEST_F(OnlineConfigTest, AnUnreachableServerFallsBackToTheCache) {
 }
 
 TEST_F(OnlineConfigTest, AnUnparsableReplyCountsAsAFailedRequest) {
-    server.answer(200, "{\"google\": ");
-    load();
-    EXPECT_FALSE(lastOk);
-    EXPECT_TRUE(config().isNull());
-    EXPECT_FALSE(std::filesystem::exists(cachePath()));
+    for (const char* reply : {"{\"google\": ", "[1,2]", "5", ""}) {
+        SCOPED_TRACE(reply);
+        OnlineConfigManager::resetForTests();
+        OnlineConfigManager::setDocumentUrlForTests(server.url("/zelk2_online_config.json"));
+        server.answer(200, reply);
+        load();
+        EXPECT_FALSE(lastOk);
+        EXPECT_TRUE(config().isNull());
+        EXPECT_FALSE(std::filesystem::exists(cachePath()));
+    }
 
     writeCache(kDoc);
     OnlineConfigManager::resetForTests();

@@ -85,14 +85,15 @@ TEST_F(ShareTest, ASecondShareDropsTheFirstHandler) {
     std::vector<std::string> seen;
     WxManager* wx = WxManager::getInstance();
     wx->shareImage("one.png", true, [&](int, const StringMap&) { seen.push_back("one"); });
-    wx->shareImageWithText("two.png", "title", "text", false,
-                           [&](int s, const StringMap&) { seen.push_back("two " + std::to_string(s)); });
+    wx->shareImageWithText("two.png", "title", "text", false, [&](WxManager::State s, const StringMap&) {
+        seen.push_back("two " + std::to_string(s));
+    });
     auto withText = callsOf("shareImageWithText");
     ASSERT_EQ(withText.size(), 1u);
     EXPECT_EQ(withText[0].args[2].stringValue, "text");
-    javaReply(1, "{}");
+    javaReply(3, "{}"); // a failure code other than 0 arrives unchanged
     drain();
-    EXPECT_EQ(seen, std::vector<std::string>{"two 1"});
+    EXPECT_EQ(seen, std::vector<std::string>{"two 3"});
     javaReply(1, "{}"); // nothing waits any more
     drain();
     EXPECT_EQ(seen.size(), 1u);
