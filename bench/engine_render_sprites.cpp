@@ -1,12 +1,14 @@
 // Frame cost of a screen of 2,000 sprites on the software renderer (960 x 640): one iteration
 // is one frame (clear, visit, draw, flush). Variants: axis-aligned sprites, rotated and scaled
-// sprites, and sprites under an effect program (derived textures come from the cache).
+// sprites, and sprites under an effect program (derived textures come from the cache); and a
+// screen of 24 stencil-clipped portraits, each composited offscreen.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
 #include "base/Ref.h"
+#include "render/ClippingNode.h"
 #include "render/Effects.h"
 #include "render/SdlRenderer.h"
 #include "render/Sprite.h"
@@ -85,7 +87,44 @@ void BM_Sprites2000Plain(benchmark::State& state) { drawFrames(state, false, fal
 void BM_Sprites2000RotatedScaled(benchmark::State& state) { drawFrames(state, true, false); }
 void BM_Sprites2000GreyEffect(benchmark::State& state) { drawFrames(state, false, true); }
 
+// 24 portraits of 80 x 80 cut by a round sprite stencil at threshold 0.99, in a 6 x 4 grid.
+void BM_ClippedPortraits24(benchmark::State& state) {
+    auto renderer = SdlRenderer::createOffscreen(960, 640);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    RefPtr<Node> root;
+    {
+        AutoreleasePool pool;
+        root = Node::create();
+        Image disc(80, 80);
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                if ((x - 40) * (x - 40) + (y - 40) * (y - 40) < 38 * 38) disc.setPixel(x, y, Color4B::WHITE);
+        Texture2D* mask = Texture2D::createWithImage(disc);
+        Texture2D* face = Texture2D::createWithImage(tile(80, 80, 2));
+        for (int i = 0; i < 24; ++i) {
+            ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(mask));
+            clip->setAlphaThreshold(0.99f);
+            clip->setPosition(80.0f + 160.0f * float(i % 6), 80.0f + 160.0f * float(i / 6));
+            clip->addChild(Sprite::createWithTexture(face));
+            root->addChild(clip);
+        }
+    }
+    Renderer::current() = renderer.get();
+    for (auto _ : state) {
+        renderer->beginFrame(Color4B::BLACK);
+        root->visit(renderer.get(), AffineTransform::identity());
+        renderer->endFrame();
+    }
+    state.counters["clips"] = 24;
+    state.counters["frames_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    Renderer::current() = nullptr;
+}
+
 BENCHMARK(BM_Sprites2000Plain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClippedPortraits24)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites2000RotatedScaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites2000GreyEffect)->Unit(benchmark::kMillisecond);
 

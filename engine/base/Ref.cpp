@@ -56,9 +56,13 @@ bool AutoreleasePool::contains(const Ref* object) const {
 }
 
 AutoreleasePool* AutoreleasePool::framePool() {
-    // Created on first use and never destroyed: objects may be autoreleased at any time.
+    // Created on first use and never destroyed: objects may be autoreleased at any time. It is
+    // not on the stack: current() falls back to it, so it stays under every scoped pool even
+    // when first used while a scoped pool is open.
     static AutoreleasePool* pool = [] {
         auto* p = new AutoreleasePool();
+        auto& s = poolStack();
+        s.erase(std::find(s.begin(), s.end(), p));
         return p;
     }();
     return pool;

@@ -199,7 +199,21 @@ bool Value::asBool() const {
     }
 }
 
+namespace {
+bool isNumberKind(Value::Type t) {
+    return t == Value::Type::INTEGER || t == Value::Type::UNSIGNED || t == Value::Type::FLOAT ||
+           t == Value::Type::DOUBLE;
+}
+} // namespace
+
+Value& Value::keepLiteralText(std::string text) {
+    // Numbers never use _str otherwise; it holds the literal spelling.
+    if (isNumberKind(_type)) _str = std::move(text);
+    return *this;
+}
+
 std::string Value::asString() const {
+    if (isNumberKind(_type) && !_str.empty()) return _str;
     switch (_type) {
     case Type::BOOLEAN:
         return _scalar.b ? "true" : "false";

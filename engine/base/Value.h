@@ -58,8 +58,14 @@ class Value {
     double asDouble() const;
     // Strings: false for "", "0", "false"; numbers: non-zero.
     bool asBool() const;
-    // Numbers in their shortest exact text ("3", "3.5"); bools "true"/"false".
+    // Numbers in their shortest exact text ("3", "3.5"), or the literal text they were read
+    // with (see keepLiteralText); bools "true"/"false".
     std::string asString() const;
+
+    // For a number read from a file: asString gives `text`, the file's own spelling ("3.50",
+    // "007"), so converting to text agrees with the legacy containers' reading of the same
+    // file. The number itself is unchanged; no effect on other kinds.
+    Value& keepLiteralText(std::string text);
 
     // Container access. The const forms give an empty container when the kind differs. The
     // mutable forms turn a none value into an empty container of that kind; on any other

@@ -85,9 +85,12 @@ bool toValue(const pugi::xml_node& n, Value& out, int depth) {
         }
         out = Value(std::move(vec));
     } else if (name == "integer") {
+        // The literal text travels with the number, as the legacy reader keeps it.
         out = integerValue(n.text().get());
+        out.keepLiteralText(n.text().get());
     } else if (name == "real") {
         out = Value(std::strtod(n.text().get(), nullptr));
+        out.keepLiteralText(n.text().get());
     } else if (name == "true") {
         out = Value(true);
     } else if (name == "false") {

@@ -1,6 +1,7 @@
-// Property-list (XML) reading and writing. Two readers: into Value (typed scalars) and into
-// the legacy containers (Dictionary / Array / String), where every scalar keeps the literal
-// text of its element and booleans read as "true" / "false". Missing or malformed input gives
+// Property-list (XML) reading and writing. Two readers: into Value (typed scalars; numbers
+// also keep their element's text for asString) and into the legacy containers (Dictionary /
+// Array / String), where every scalar keeps the literal text of its element and booleans read
+// as "true" / "false". Both readings thus give the same texts. Missing or malformed input gives
 // an empty result, never null. Writers emit UTF-8 with proper escaping, keys in map order.
 #pragma once
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "base/Log.h"
 #include "input/DefaultDispatch.h"
@@ -216,10 +217,14 @@ EventDispatcher::ListenerList EventDispatcher::orderedSnapshot(const EventListen
         std::size_t counter = 0;
         if (Node* root = sceneRoot()) {
             // A running transition draws the scenes it holds (not its children) under its own
-            // tree, the incoming one above the outgoing one.
+            // tree, in the order it draws them: the incoming one on top unless the transition
+            // says otherwise (the cross-fade draws the outgoing scene over the incoming one).
             if (auto* transition = dynamic_cast<TransitionScene*>(root)) {
-                if (Node* out = transition->getOutScene()) drawOrder(out, wanted, position, counter);
-                if (Node* in = transition->getInScene()) drawOrder(in, wanted, position, counter);
+                Node* lower = transition->getOutScene();
+                Node* upper = transition->getInScene();
+                if (!transition->isInSceneOnTop()) std::swap(lower, upper);
+                if (lower) drawOrder(lower, wanted, position, counter);
+                if (upper) drawOrder(upper, wanted, position, counter);
             }
             drawOrder(root, wanted, position, counter);
         }

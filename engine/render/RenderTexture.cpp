@@ -127,11 +127,20 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 Image RenderTexture::newImage() const { return _texture->getImage(); }
 
-bool RenderTexture::saveToFile(const std::string& fileName, bool,
+bool RenderTexture::saveToFile(const std::string& fileName, bool isRGBA,
                                const std::function<void(RenderTexture*, const std::string&)>& callback) {
     std::string path = writablePathFor(fileName);
     if (path.empty()) return false;
-    bool ok = _texture->getImage().saveToFile(path);
+    bool ok;
+    if (isRGBA) {
+        ok = _texture->getImage().saveToFile(path);
+    } else {
+        // Without alpha every pixel is written opaque.
+        Image opaque = _texture->getImage();
+        unsigned char* p = opaque.getData();
+        for (std::size_t i = 3; i < opaque.getDataLen(); i += 4) p[i] = 255;
+        ok = opaque.saveToFile(path);
+    }
     if (!ok) log(LogLevel::Warning, "render", "could not save render texture to " + path);
     if (ok && callback) callback(this, path);
     return ok;

@@ -49,6 +49,7 @@ public:
 
     // Writes a PNG into the writable path (or to an absolute path) and returns only when the
     // file is complete. The callback, if any, runs before returning with the full path.
+    // With isRGBA false the picture is written fully opaque.
     bool saveToFile(const std::string& fileName, bool isRGBA = true,
                     const std::function<void(RenderTexture*, const std::string&)>& callback = nullptr);
 

@@ -170,6 +170,10 @@ void Sprite::setSpriteFrame(const std::string& name) {
 
 SpriteFrame* Sprite::getSpriteFrame() const {
     if (!_texture) return nullptr;
+    // The frame last set, while it is still what is shown, keeps its name (an animation that
+    // restores its original frame brings the name back too).
+    if (_lastFrame && isFrameDisplayed(_lastFrame.get()) && _lastFrame->isRotated() == _rectRotated)
+        return _lastFrame.get();
     return SpriteFrame::createWithTexture(_texture.get(), _rect, _rectRotated, _unflippedOffset, _contentSize);
 }
 

@@ -98,13 +98,28 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     auto it = _sheets.find(key);
     if (it != _sheets.end()) {
         ++it->second.count;
+        if (!it->second.complete) {
+            std::vector<std::string> added;
+            if (loadSheet(key, plist, textureFile, added)) {
+                it->second.names.insert(it->second.names.end(), added.begin(), added.end());
+                it->second.complete = true;
+            }
+        }
         return;
     }
+    Sheet sheet;
+    if (!loadSheet(key, plist, textureFile, sheet.names)) return;
+    sheet.count = 1;
+    _sheets[key] = std::move(sheet);
+}
+
+bool SpriteFrameCache::loadSheet(const std::string& key, const std::string& plist, const std::string& textureFile,
+                                 std::vector<std::string>& added) {
     FileUtils* fu = FileUtils::getInstance();
     ValueMap dict = fu->getValueMapFromFile(key);
     if (dict.at("frames").getType() != Value::Type::MAP) {
         log(LogLevel::Warning, "sprite", "not a sprite sheet: " + plist);
-        return;
+        return false;
     }
     std::string texPath = textureFile;
     if (texPath.empty()) {
@@ -122,12 +137,10 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
     Texture2D* texture = TextureCache::getInstance()->addImage(texPath);
     if (!texture) {
         log(LogLevel::Warning, "sprite", "sheet texture missing: " + texPath + " (for " + plist + ")");
-        return;
+        return false;
     }
-    Sheet sheet;
-    sheet.count = 1;
-    sheet.names = addFrames(dict, texture);
-    _sheets[key] = std::move(sheet);
+    added = addFrames(dict, texture);
+    return true;
 }
 
 bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
@@ -153,7 +166,15 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == _frames.end() ? nullptr : it->second.get();
 }
 
-void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { _frames.erase(name); }
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    if (_frames.erase(name) == 0) return;
+    for (auto& [key, sheet] : _sheets) {
+        auto it = std::find(sheet.names.begin(), sheet.names.end(), name);
+        if (it == sheet.names.end()) continue;
+        sheet.names.erase(it);
+        sheet.complete = false;
+    }
+}
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     if (plist.empty()) return;
@@ -174,8 +195,10 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     // A sheet whose frames are all gone is no longer loaded.
     for (auto it = _sheets.begin(); it != _sheets.end();) {
         auto& names = it->second.names;
+        std::size_t before = names.size();
         names.erase(std::remove_if(names.begin(), names.end(), [this](const std::string& n) { return !_frames.count(n); }),
                     names.end());
+        if (names.size() != before) it->second.complete = false;
         if (names.empty())
             it = _sheets.erase(it);
         else

@@ -3,8 +3,9 @@
 // A sheet is a plist with "frames" (name -> frame description; the usual formats 0-3, with
 // rotated and trimmed frames) and "metadata" (format, textureFileName, size). The texture is
 // resolved relative to the sheet's own path. Loads are counted per sheet file: loading again
-// adds no frames, and removing a sheet's frames only takes them away when its count returns
-// to zero, so screens sharing a sheet can load and unload it independently.
+// adds no frames (beyond putting back those an unused-frame sweep dropped), and removing a
+// sheet's frames only takes them away when its count returns to zero, so screens sharing a
+// sheet can load and unload it independently.
 #pragma once
 
 #include <string>
@@ -46,8 +47,14 @@ private:
     struct Sheet {
         int count = 0;
         std::vector<std::string> names;
+        // False once some of its frames were dropped on their own (unused-frame sweeps, removal
+        // by name): the next load of the sheet puts them back.
+        bool complete = true;
     };
     std::string sheetKey(const std::string& plist) const;
+    // Reads the sheet at `key` and adds its frames; false when the sheet or texture is unusable.
+    bool loadSheet(const std::string& key, const std::string& plist, const std::string& textureFile,
+                   std::vector<std::string>& added);
     std::vector<std::string> addFrames(const ValueMap& dict, Texture2D* texture);
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::unordered_map<std::string, Sheet> _sheets;

@@ -105,7 +105,11 @@ void Director::runWithScene(Scene* scene) {
         log(LogLevel::Warning, "director", "runWithScene: null scene ignored");
         return;
     }
-    if (_runningScene || !_stack.empty()) {
+    // A first scene already requested in this frame counts as running too.
+    const bool firstPending = std::any_of(_pending.begin(), _pending.end(), [](const Request& r) {
+        return r.op == Op::Push || r.op == Op::Replace;
+    });
+    if (_runningScene || !_stack.empty() || firstPending) {
         log(LogLevel::Warning, "director", "runWithScene: a scene is already running; use replaceScene");
         return;
     }

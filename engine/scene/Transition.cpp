@@ -149,7 +149,9 @@ void TransitionFade::onEnter() {
 
 void TransitionFade::onExit() {
     TransitionScene::onExit();
-    removeChildByTag(kSceneFade, false);
+    // With cleanup: a fade cut short still has its layer's sequence running, and the action
+    // manager would otherwise keep the layer alive with it.
+    removeChildByTag(kSceneFade, true);
 }
 
 // ---- TransitionCrossFade ---------------------------------------------------------------------

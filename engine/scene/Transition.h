@@ -37,6 +37,9 @@ class TransitionScene : public Scene {
     Scene* getOutScene() const { return _outScene; }
     float getDuration() const { return _duration; }
     bool isFinishing() const { return _finishing; }
+    // Whether the incoming scene draws above the outgoing one (false for the cross-fade, whose
+    // outgoing scene fades out on top).
+    bool isInSceneOnTop() const { return _isInSceneOnTop; }
 
   protected:
     TransitionScene();

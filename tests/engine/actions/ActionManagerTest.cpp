@@ -30,6 +30,34 @@ TEST_F(ActionsTest, RemoveSelfThenCallFuncRunInTheSameStep) {
     EXPECT_EQ(manager()->getNumberOfRunningActionsInTarget(hero), 0u);
 }
 
+// The parent holds the only reference: RemoveSelf drops it in the middle of the step, yet the
+// CallFunc after it still runs on a live node, and the node dies once the step is over.
+class DyingNode : public Node {
+  public:
+    explicit DyingNode(bool* destroyed) : _destroyed(destroyed) {}
+    ~DyingNode() override { *_destroyed = true; }
+
+  private:
+    bool* _destroyed;
+};
+
+TEST_F(ActionsTest, RemoveSelfOfTheLastReferenceStillRunsTheCallFunc) {
+    bool destroyed = false;
+    bool aliveInCallback = false;
+    auto* node = new DyingNode(&destroyed);
+    node->init();
+    root->addChild(node);
+    node->release(); // the parent's reference is the last one
+    node->runAction(Sequence::create(RemoveSelf::create(), CallFunc::create([&] {
+                                         aliveInCallback = !destroyed && node->getParent() == nullptr;
+                                     }),
+                                     nullptr));
+    step(1.0f / 60.0f);
+    EXPECT_TRUE(aliveInCallback);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(root->getChildrenCount(), 0u);
+}
+
 TEST_F(ActionsTest, StopAllInsideCallbackKeepsThePassSafe) {
     RecordingNode* a = runningNode();
     RecordingNode* b = runningNode();

@@ -148,6 +148,30 @@ TEST_F(PlistTest, ValueReadGivesTypedScalarsInFileOrder) {
     EXPECT_DOUBLE_EQ(waves[1].asValueMap().at("hp").asDouble(), 100.0);
 }
 
+// Numbers read into Values keep the file's spelling as their text, the same text the legacy
+// reader gives, and a write of those Values puts that spelling back.
+TEST_F(PlistTest, ValueNumbersKeepTheirLiteralTextLikeTheLegacyReader) {
+    dir.write("v.plist", kFixture);
+    ValueMap m = FileUtils::getInstance()->getValueMapFromFile("v.plist");
+    Dictionary* legacy = dictionaryFromFile("v.plist");
+    for (const char* key : {"zeta", "price", "on", "off", "name"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(m[key].asString(), str(legacy->objectForKey(key)));
+    }
+    EXPECT_EQ(m["zeta"].asString(), "007");
+    EXPECT_EQ(m["price"].asString(), "3.50");
+    const Value& hp = m["waves"].asValueVector()[1].asValueMap().at("hp");
+    EXPECT_EQ(hp.asString(), "1e2");
+    EXPECT_EQ(hp, Value(100.0)); // the number is what counts for equality
+    EXPECT_EQ(Value(3.5).asString(), "3.5"); // numbers made in code format as before
+
+    std::string path = dir / "again.plist";
+    ASSERT_TRUE(FileUtils::getInstance()->writeToFile(m, path));
+    Dictionary* back = dictionaryFromFile(path);
+    EXPECT_EQ(str(back->objectForKey("price")), "3.50");
+    EXPECT_EQ(str(back->objectForKey("zeta")), "007");
+}
+
 TEST_F(PlistTest, ValueMapWriteReadRoundTrip) {
     ValueMap m;
     m["名字"] = "塔 <&> \"x\"";

@@ -1,5 +1,6 @@
 // Order in which listeners are offered a touch and a custom event: fixed priorities below zero,
 // then the scene graph from the top-most drawn node down, then fixed priorities above zero.
+#include <functional>
 #include <map>
 
 #include "InputTestSupport.h"
@@ -242,43 +243,61 @@ namespace inputtest {
 namespace {
 
 // While a transition runs, input is blocked but custom events reach both scenes it holds:
-// the transition's own nodes first, then the incoming scene, then the outgoing one.
-TEST(DirectorOrder, TransitionServesBothScenes) {
-    AutoreleasePool pool;
-    std::vector<std::string> calls;
-    {
-        Director* director = Director::getInstance();
-        EventDispatcher* dispatcher = director->getEventDispatcher();
-        auto listen = [&](Node* n, const std::string& name) {
-            dispatcher->addEventListenerWithSceneGraphPriority(
-                EventListenerCustom::create("e", [&calls, name](EventCustom*) { calls.push_back(name); }), n);
-        };
-        Scene* oldScene = Scene::create();
-        director->runWithScene(oldScene);
-        director->tick(0.0f);
-        Scene* newScene = Scene::create();
-        listen(newScene, "new");
-        listen(oldScene, "old");
-        auto* transition = TransitionScene::create(1.0f, newScene);
-        ASSERT_NE(transition, nullptr);
-        director->replaceScene(transition);
-        director->tick(0.0f);
-        ASSERT_EQ(director->getRunningScene(), transition);
-        Node* toast = Node::create();
-        transition->addChild(toast, -1);
-        listen(toast, "toast");
-        auto* touch = EventListenerTouchOneByOne::create();
-        touch->onTouchBegan = [&calls](Touch*, Event*) {
-            calls.push_back("touch");
-            return false;
-        };
-        dispatcher->addEventListenerWithSceneGraphPriority(touch, newScene);
-        InputInjector injector(dispatcher);
-        injector.touchBegan(0, Vec2());
-        dispatcher->dispatchCustomEvent("e");
+// the transition's own nodes first, then the two scenes in the reverse of their draw order
+// (the incoming scene is on top, except in the cross-fade whose outgoing scene fades on top).
+struct TransitionOrderCase {
+    const char* label;
+    std::function<TransitionScene*(Scene*)> make;
+    std::vector<std::string> expected;
+};
+
+TEST(DirectorOrder, TransitionServesBothScenesInDrawOrder) {
+    const std::vector<TransitionOrderCase> cases = {
+        {"plain", [](Scene* s) { return TransitionScene::create(1.0f, s); }, {"toast", "new", "old"}},
+        {"fade", [](Scene* s) -> TransitionScene* { return TransitionFade::create(1.0f, s); },
+         {"toast", "new", "old"}},
+        {"cross-fade", [](Scene* s) -> TransitionScene* { return TransitionCrossFade::create(1.0f, s); },
+         {"toast", "old", "new"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        AutoreleasePool pool;
+        std::vector<std::string> calls;
+        {
+            Director* director = Director::getInstance();
+            EventDispatcher* dispatcher = director->getEventDispatcher();
+            auto listen = [&](Node* n, const std::string& name) {
+                dispatcher->addEventListenerWithSceneGraphPriority(
+                    EventListenerCustom::create("e", [&calls, name](EventCustom*) { calls.push_back(name); }),
+                    n);
+            };
+            Scene* oldScene = Scene::create();
+            director->runWithScene(oldScene);
+            director->tick(0.0f);
+            Scene* newScene = Scene::create();
+            listen(newScene, "new");
+            listen(oldScene, "old");
+            TransitionScene* transition = c.make(newScene);
+            ASSERT_NE(transition, nullptr);
+            director->replaceScene(transition);
+            director->tick(0.0f);
+            ASSERT_EQ(director->getRunningScene(), transition);
+            Node* toast = Node::create();
+            transition->addChild(toast, -1);
+            listen(toast, "toast");
+            auto* touch = EventListenerTouchOneByOne::create();
+            touch->onTouchBegan = [&calls](Touch*, Event*) {
+                calls.push_back("touch");
+                return false;
+            };
+            dispatcher->addEventListenerWithSceneGraphPriority(touch, newScene);
+            InputInjector injector(dispatcher);
+            injector.touchBegan(0, Vec2());
+            dispatcher->dispatchCustomEvent("e");
+        }
+        Director::destroyInstance();
+        EXPECT_EQ(calls, c.expected);
     }
-    Director::destroyInstance();
-    EXPECT_EQ(calls, (std::vector<std::string>{"toast", "new", "old"}));
 }
 
 } // namespace

@@ -96,13 +96,20 @@ TEST_F(ClipTest, StencilFollowsTheClippingNodeTransformAndIsNotDrawn) {
 
 TEST_F(ClipTest, InvertedClipWithoutStencilShowsEverythingPlainOneNothing) {
     makeRenderer(40, 40);
-    for (bool inverted : {true, false}) {
-        ClippingNode* clip = ClippingNode::create();
-        clip->setInverted(inverted);
-        Sprite* s = solid(BLUE, 20, 20);
-        s->setPosition(20, 20);
-        clip->addChild(s);
-        EXPECT_TRUE(near(at(render(clip), 20, 20), inverted ? BLUE : BLACK));
+    // No stencil, an empty node, and a draw node with nothing drawn yet all cover nothing.
+    for (int kind = 0; kind < 3; ++kind) {
+        for (bool inverted : {true, false}) {
+            Node* stencil = kind == 0 ? nullptr : kind == 1 ? Node::create() : DrawNode::create();
+            ClippingNode* clip = ClippingNode::create(stencil);
+            clip->setInverted(inverted);
+            clip->setAlphaThreshold(kind == 2 ? 0.5f : 1.0f);
+            Sprite* s = solid(BLUE, 20, 20);
+            s->setPosition(20, 20);
+            clip->addChild(s);
+            Image img = render(clip);
+            EXPECT_TRUE(near(at(img, 20, 20), inverted ? BLUE : BLACK)) << kind << " " << inverted;
+            EXPECT_TRUE(near(at(img, 12, 27), inverted ? BLUE : BLACK)) << kind << " " << inverted;
+        }
     }
 }
 
@@ -162,7 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgressCase{"radial0", T::RADIAL, 0, false, {0.5f, 0.5f}, {1, 1}, false, false, false, false},
                       ProgressCase{"barFromLeft", T::BAR, 50, false, {0, 0.5f}, {1, 0}, false, false, true, true},
                       ProgressCase{"barFromBottom", T::BAR, 50, false, {0.5f, 0}, {0, 1}, false, true, true, false},
-                      ProgressCase{"barFull", T::BAR, 100, false, {0, 0}, {1, 0}, true, true, true, true}),
+                      ProgressCase{"barFull", T::BAR, 100, false, {0, 0}, {1, 0}, true, true, true, true},
+                      // Midpoint (0, 0) with rate (1, 0) also reveals from the left.
+                      ProgressCase{"barFromLeftCorner", T::BAR, 50, false, {0, 0}, {1, 0}, false, false, true, true},
+                      ProgressCase{"barFromRight", T::BAR, 50, false, {1, 0.5f}, {1, 0}, true, true, false, false},
+                      ProgressCase{"barFromTop", T::BAR, 50, false, {0.5f, 1}, {0, 1}, true, false, false, true},
+                      // From the centre outwards: 25 % spans x 25..35, inside the probes.
+                      ProgressCase{"barFromCentre", T::BAR, 25, false, {0.5f, 0.5f}, {1, 0}, false, false, false,
+                                   false},
+                      ProgressCase{"barBothAxes", T::BAR, 50, false, {0, 0}, {1, 1}, false, false, true, false}),
     [](const ::testing::TestParamInfo<ProgressCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ClipTest, ProgressActionsDriveThePercentage) {
@@ -226,6 +241,21 @@ TEST_F(ClipTest, NineSliceKeepsCornersAndGreyStateAppliesToEverySlice) {
     Image grey = render(s);
     int g = int(std::lround(0.587 * 255));
     EXPECT_TRUE(near(at(grey, 60, 30), Color4B(uint8_t(g), uint8_t(g), uint8_t(g), 255), 2));
+    int r = int(std::lround(0.299 * 255));
+    for (Vec2 p : {Vec2(15, 15), Vec2(105, 45), Vec2(60, 45), Vec2(15, 30)})  // corners and edges too
+        EXPECT_TRUE(near(at(grey, p.x, p.y), Color4B(uint8_t(r), uint8_t(r), uint8_t(r), 255), 2)) << p.x << "," << p.y;
+    // Colour and opacity reach every slice, also from a cascading parent.
+    s->setState(Scale9Sprite::State::NORMAL);
+    Node* parent = Node::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->setCascadeColorEnabled(true);
+    parent->addChild(s);
+    parent->setColor(Color3B(255, 0, 255));
+    parent->setOpacity(128);
+    Image tinted = render(parent);
+    EXPECT_TRUE(near(at(tinted, 15, 15), Color4B(128, 0, 0, 255), 3));  // half-opaque red over black
+    EXPECT_TRUE(near(at(tinted, 60, 45), Color4B(128, 0, 0, 255), 3));
+    EXPECT_TRUE(near(at(tinted, 60, 30), BLACK));  // green times magenta
     EXPECT_EQ(Scale9Sprite::create("missing.png"), nullptr);
 }
 

@@ -104,6 +104,24 @@ TEST_F(EffectTest, ProgramStateIsSharedAndLastValueWins) {
     EXPECT_EQ(a->getGLProgramState(), nullptr);
 }
 
+// A program under a name with no emulated effect, made from a missing file, draws the node
+// as it is.
+TEST_F(EffectTest, ProgramWithoutAnEffectDrawsNormally) {
+    makeRenderer(20, 20);
+    Color4B orange(220, 120, 30, 255);
+    Sprite* s = Sprite::createWithTexture(Texture2D::createWithImage(Image(10, 10, orange)));
+    s->setPosition(10, 10);
+    GLProgram* p = GLProgram::createWithFilenames(ccPositionTextureColor_noMVP_vert, "shader/none_here.fsh");
+    ASSERT_NE(p, nullptr);
+    p->bindAttribLocation(GLProgram::ATTRIBUTE_NAME_POSITION, GLProgram::VERTEX_ATTRIB_POSITION);
+    EXPECT_TRUE(p->link());
+    GLProgramCache::getInstance()->addGLProgram(p, "custom_glow");
+    s->setGLProgram(p);
+    s->getGLProgramState()->setUniformFloat("hsl_s", 0);
+    EXPECT_TRUE(near(at(render(s), 10, 10), orange, 1));
+    EXPECT_EQ(EffectCache::size(), 0u);
+}
+
 TEST_F(EffectTest, SpriteWithAnEffectDrawsTheDerivedPixels) {
     makeRenderer(60, 30);
     Color4B orange(220, 120, 30, 255);

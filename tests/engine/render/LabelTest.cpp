@@ -66,6 +66,18 @@ TEST_F(LabelTest, ChineseTextRendersWithTheBundledFont) {
     EXPECT_GT(inkPixels(render(l)), 50);
 }
 
+// With the bundled font, (20, 0) dimensions hold one CJK character per line at the sizes name
+// labels use, and the height is the lines' height.
+TEST_F(LabelTest, NarrowDimensionsGiveOneRealCjkCharacterPerLine) {
+    for (float size : {16.0f, 18.0f, 20.0f, 24.0f}) {
+        Label* l = Label::createWithSystemFont("张三丰", "Helvetica", size, Size(20, 0));
+        EXPECT_EQ(l->getLines(), (std::vector<std::string>{"张", "三", "丰"})) << size;
+        Label* one = Label::createWithSystemFont("张", "Helvetica", size);
+        EXPECT_EQ(l->getContentSize().width, 20) << size;
+        EXPECT_NEAR(l->getContentSize().height, 3 * one->getContentSize().height, 2) << size;
+    }
+}
+
 struct WrapCase {
     const char* name;
     std::string text;
@@ -203,6 +215,23 @@ TEST_F(LabelTest, BitmapFontLabelMeasuresByAdvancesAndDraws) {
     EXPECT_TRUE(near(at(img, 14, 15), WHITE));
     EXPECT_TRUE(near(at(img, 21, 15), RED));
     EXPECT_EQ(Label::createWithBMFont("missing.fnt", "x"), nullptr);
+
+    // The page image is found beside the .fnt file, not through the search paths.
+    FileUtils::getInstance()->createDirectory(dir + "fonts");
+    writePng("fonts/nested_page.png", page);
+    std::string nested = fnt;
+    nested.replace(nested.find("font_page.png"), 13, "nested_page.png");
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(nested, dir + "fonts/nested.fnt"));
+    Label* n = Label::createWithBMFont("fonts/nested.fnt", "B");
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->getContentSize(), Size(9, 12));
+    // A file without glyphs or without a readable page gives null.
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(
+        "common lineHeight=12 base=10\npage id=0 file=\"font_page.png\"\n", dir + "noglyphs.fnt"));
+    EXPECT_EQ(Label::createWithBMFont("noglyphs.fnt", "A"), nullptr);
+    nested.replace(nested.find("nested_page.png"), 15, "gone_page.png");
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(nested, dir + "nopage.fnt"));
+    EXPECT_EQ(Label::createWithBMFont("nopage.fnt", "A"), nullptr);
 }
 
 TEST_F(LabelTest, CharMapLabelIsCountTimesCell) {

@@ -50,6 +50,14 @@ TEST_F(RenderTextureTest, SavedPngLoadsBackWithTheSamePixels) {
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 32; ++x) ASSERT_EQ(back.pixel(x, y), drawn.pixel(x, y)) << x << "," << y;
     EXPECT_FALSE(rt->saveToFile("../escape.png"));
+
+    // Saved without alpha: the same colours, every pixel opaque.
+    ASSERT_TRUE(rt->saveToFile("shot_rgb.png", false));
+    Image rgb;
+    ASSERT_TRUE(rgb.initWithImageFile(dir + "shot_rgb.png"));
+    EXPECT_EQ(at(rgb, 8, 8), RED);
+    EXPECT_EQ(at(rgb, 30, 2).a, 255);
+    EXPECT_EQ(at(rgb, 24, 16).b, at(drawn, 24, 16).b);
 }
 
 TEST_F(RenderTextureTest, BeginWithoutClearKeepsEarlierDrawingAndSpriteOutlivesIt) {
@@ -70,11 +78,17 @@ TEST_F(RenderTextureTest, BeginWithoutClearKeepsEarlierDrawingAndSpriteOutlivesI
         rt->end();
         kept = rt->getSprite();
         rt->release();
+        pool->drain();  // the render texture is gone now; only the sprite is held
     }
     Image img = kept->getTexture()->getImage();
     EXPECT_TRUE(near(at(img, 5, 5), GREEN));
     EXPECT_TRUE(near(at(img, 15, 15), GREEN));
     EXPECT_TRUE(near(at(img, 15, 5), BLACK));
+    // It still draws: centred on (10, 10) its pixels land where they were drawn.
+    kept->setPosition(10, 10);
+    Image shown = render(kept.get());
+    EXPECT_TRUE(near(at(shown, 5, 5), GREEN));
+    EXPECT_TRUE(near(at(shown, 13, 4), BLACK));
 }
 
 TEST_F(RenderTextureTest, NoRenderModeWritesABlankImageOfTheRightSize) {

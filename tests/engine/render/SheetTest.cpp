@@ -1,6 +1,7 @@
 // Sprite sheets: frame formats, rotated and trimmed frames, counted loads, the name factory,
 // placeholders, and frame animations.
 #include "RenderTestSupport.h"
+#include "actions/ActionManager.h"
 #include "render/Animation.h"
 #include "render/ProgressTimer.h"
 #include "render/Scale9Sprite.h"
@@ -192,6 +193,17 @@ TEST_F(SheetTest, RemoveUnusedKeepsFramesInUse) {
     Texture2D* tex = held->getTexture();
     TextureCache::getInstance()->removeUnusedTextures();
     EXPECT_EQ(held->getTexture(), tex);  // the frame keeps its texture alive
+
+    // Loading the sheet again brings the swept frames back and counts the load.
+    cache->addSpriteFramesWithFile("sheets/units.plist");
+    EXPECT_NE(cache->getSpriteFrameByName("plain.png"), nullptr);
+    EXPECT_EQ(cache->getSpriteFrameByName("rot.png"), held.get());  // the frame in use stays as is
+    EXPECT_EQ(cache->getLoadCount("sheets/units.plist"), 2);
+    cache->removeSpriteFrameByName("trim.png");
+    cache->addSpriteFramesWithFile("sheets/units.plist");
+    EXPECT_NE(cache->getSpriteFrameByName("trim.png"), nullptr);
+    for (int i = 0; i < 3; ++i) cache->removeSpriteFramesFromFile("sheets/units.plist");
+    EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
 }
 
 TEST_F(SheetTest, NameFactoryTriesFramesThenFilesAndPlaceholdersDraw) {
@@ -216,6 +228,13 @@ TEST_F(SheetTest, NameFactoryTriesFramesThenFilesAndPlaceholdersDraw) {
     EXPECT_GT(fill.b, 100);
     EXPECT_LT(fill.g, 60);
     EXPECT_EQ(ph->getPlaceholderName(), "gone.png");
+    // The name is written on it: light text pixels inside the box, none outside.
+    int light = 0;
+    for (int y = 12; y < 68; ++y)
+        for (int x = 12; x < 68; ++x)
+            if (at(img, float(x), float(y)).g > 150) ++light;
+    EXPECT_GT(light, 10);
+    EXPECT_TRUE(near(at(img, 5, 5), BLACK));
 }
 
 TEST_F(SheetTest, SetFrameByNameSizesAndMissingNameChangesNothing) {
@@ -273,6 +292,81 @@ TEST_F(SheetTest, LoopedAnimationStartsEachLoopAgain) {
     a->step(0.5f);  // the end shows the last frame
     EXPECT_EQ(s->getTextureRect().origin.x, 10);
     EXPECT_TRUE(a->isDone());
+}
+
+// A 20x10 quadrant frame (red top-left, green top-right, blue bottom-left, white bottom-right)
+// stored a quarter turn clockwise at (2,3) in a 16x24 texture, drawn centred on (50,50) under
+// flips and node rotation. The wide-versus-tall frame makes a lost quarter turn show.
+struct RotatedCase {
+    const char* name;
+    bool flipX, flipY;
+    float rotation;
+    std::vector<std::pair<Vec2, Color4B>> probes;
+};
+
+class RotatedFrame : public SheetTest, public ::testing::WithParamInterface<RotatedCase> {};
+
+TEST_P(RotatedFrame, DrawsUprightUnderFlipsAndRotation) {
+    const RotatedCase& c = GetParam();
+    const int w = 20, h = 10;
+    Image shown = quadrants(w, h);
+    Image tex(16, 24);
+    for (int v = 0; v < h; ++v)
+        for (int u = 0; u < w; ++u) tex.setPixel(2 + (h - 1 - v), 3 + u, shown.pixel(u, v));
+    writePng("turned.png", tex);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(TextureCache::getInstance()->addImage("turned.png"),
+                                                        Rect(2, 3, float(w), float(h)), true, Vec2::ZERO,
+                                                        Size(float(w), float(h)));
+    ASSERT_NE(frame, nullptr);
+    Sprite* s = Sprite::createWithSpriteFrame(frame);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getContentSize(), Size(float(w), float(h)));
+    s->setFlippedX(c.flipX);
+    s->setFlippedY(c.flipY);
+    s->setRotation(c.rotation);
+    s->setPosition(50, 50);
+    makeRenderer(100, 100);
+    Image img = render(s);
+    for (const auto& [p, want] : c.probes) EXPECT_TRUE(near(at(img, p.x, p.y), want)) << c.name << " at " << p.x << "," << p.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RotatedFrame,
+    ::testing::Values(
+        // Upright: x 40..60, y 45..55.
+        RotatedCase{"plain", false, false, 0,
+                    {{{45, 53}, RED}, {{55, 53}, GREEN}, {{45, 47}, BLUE}, {{55, 47}, WHITE}, {{50, 58}, BLACK}}},
+        RotatedCase{"flipX", true, false, 0, {{{45, 53}, GREEN}, {{55, 53}, RED}, {{45, 47}, WHITE}, {{55, 47}, BLUE}}},
+        RotatedCase{"flipY", false, true, 0, {{{45, 53}, BLUE}, {{55, 53}, WHITE}, {{45, 47}, RED}, {{55, 47}, GREEN}}},
+        RotatedCase{"flipBoth", true, true, 0,
+                    {{{45, 53}, WHITE}, {{55, 53}, BLUE}, {{45, 47}, GREEN}, {{55, 47}, RED}}},
+        // A quarter turn clockwise stands the frame up: x 45..55, y 40..60, red now top right.
+        RotatedCase{"turned90", false, false, 90,
+                    {{{53, 55}, RED}, {{53, 45}, GREEN}, {{47, 55}, BLUE}, {{47, 45}, WHITE}, {{58, 50}, BLACK}}}),
+    [](const ::testing::TestParamInfo<RotatedCase>& i) { return std::string(i.param.name); });
+
+// Run to the end by an action manager, a restoring animation puts back the named frame it
+// started from, name included.
+TEST_F(SheetTest, FinishedAnimationRestoresTheNamedStartFrame) {
+    writeSheet("units.plist", "units.png");
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile("sheets/units.plist");
+    Sprite* s = Sprite::createWithSpriteFrameName("plain.png");
+    ASSERT_NE(s, nullptr);
+    Animation* anim = Animation::createWithSpriteFrames({cache->getSpriteFrameByName("rot.png"),
+                                                         cache->getSpriteFrameByName("trim.png")},
+                                                        0.1f);
+    anim->setRestoreOriginalFrame(true);
+    ActionManager manager;
+    manager.addAction(Animate::create(anim), s, false);
+    manager.update(0.0f);  // the first step applies progress 0
+    manager.update(0.15f);
+    EXPECT_EQ(s->getSpriteFrameName(), "trim.png");
+    manager.update(0.1f);  // past the end: the action completes
+    EXPECT_EQ(manager.getNumberOfRunningActionsInTarget(s), 0u);
+    EXPECT_EQ(s->getSpriteFrameName(), "plain.png");
+    EXPECT_EQ(s->getTextureRect(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(s->getContentSize(), Size(10, 10));
 }
 
 }  // namespace

@@ -60,6 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
         // 90 degrees clockwise: the top-left (red) quadrant moves to the top-right.
         TransformCase{"rotate90", {50, 50}, {0.5f, 0.5f}, 90, 1, 1, false, false,
                       {{55, 55, RED}, {55, 45, GREEN}, {45, 55, BLUE}, {45, 45, WHITE}}},
+        // Flipped, then turned: green (top-left once flipped) ends top right.
+        TransformCase{"flipXRotate90", {50, 50}, {0.5f, 0.5f}, 90, 1, 1, true, false,
+                      {{55, 55, GREEN}, {55, 45, RED}, {45, 45, BLUE}, {45, 55, WHITE}}},
+        TransformCase{"flipYRotate270", {50, 50}, {0.5f, 0.5f}, 270, 1, 1, false, true,
+                      {{45, 45, BLUE}, {45, 55, WHITE}, {55, 55, GREEN}, {55, 45, RED}}},
         // Scale 2 spans 30..70; a probe at 33 is inside, one at 27 outside.
         TransformCase{"scale2", {50, 50}, {0.5f, 0.5f}, 0, 2, 2, false, false,
                       {{33, 67, RED}, {67, 33, WHITE}, {27, 50, BLACK}, {73, 50, BLACK}}},

@@ -80,6 +80,10 @@ TEST_F(ApplicationTest, ExitGoesThroughTheHook) {
     Application::exitProcess(0);
     Application::exitProcess(3);
     EXPECT_THAT(codes, ElementsAre(0, 3));
+    // The reset puts back the real exit, which ends the process with the code.
+    Application::resetForTests();
+    EXPECT_EXIT(Application::exitProcess(3), ::testing::ExitedWithCode(3), "");
+    EXPECT_THAT(codes, ElementsAre(0, 3));
 }
 
 TEST_F(ApplicationTest, DeviceFactsAreSettable) {
@@ -91,7 +95,9 @@ TEST_F(ApplicationTest, DeviceFactsAreSettable) {
     Device::setAppVersion("2.3.1");
     EXPECT_EQ(Device::getAppVersion(), "2.3.1");
     Device::resetForTests();
+    EXPECT_EQ(Device::getDPI(), 160);
     EXPECT_EQ(Device::getCurrentLanguageCode(), "en");
+    EXPECT_EQ(Device::getAppVersion(), "1.0.0");
 }
 
 TEST_F(ApplicationTest, HeadlessViewKeepsTitleSizeAndZoom) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "SceneTestSupport.h"
+#include "base/Log.h"
 #include "scene/Renderer.h"
 
 using namespace engine;
@@ -41,6 +42,14 @@ TEST_F(DirectorTest, FirstSceneEntersAtTheSwitchPoint) {
     director->runWithScene(scene("X"));
     director->tick(0);
     EXPECT_THAT(stackNames(), ElementsAre("A"));
+}
+
+TEST_F(DirectorTest, SecondRunWithSceneInTheSameFrameIsRefused) {
+    director->runWithScene(scene("A"));
+    director->runWithScene(scene("X"));
+    director->tick(0);
+    EXPECT_THAT(stackNames(), ElementsAre("A"));
+    EXPECT_THAT(j, ElementsAre("A:enter", "A:finish"));
 }
 
 struct StackCase {
@@ -143,8 +152,15 @@ TEST_F(DirectorTest, PopOfTheLastSceneEndsTheLoop) {
     director->runWithScene(scene("A"));
     director->tick(0);
     j.clear();
+    std::vector<std::string> lines;
+    setLogSink([&](LogLevel, const std::string& tag, const std::string& message) {
+        lines.push_back(tag + ": " + message);
+    });
     director->popScene();
     director->tick(0);
+    setLogSink({});
+    // The end of the loop is logged, not silent.
+    EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("director: popScene on the last scene")));
     EXPECT_TRUE(director->isEnded());
     EXPECT_FALSE(director->isAnimating());
     EXPECT_EQ(director->getRunningScene(), nullptr);

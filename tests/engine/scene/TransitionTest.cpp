@@ -5,6 +5,8 @@
 
 #include "SceneTestSupport.h"
 #include "actions/Actions.h"
+#include "input/EventListenerTouch.h"
+#include "input/InputInjector.h"
 #include "scene/Transition.h"
 
 using namespace engine;
@@ -138,17 +140,38 @@ TEST_F(TransitionTest, CoverThenFreeDurationFadeTiming) {
                                           director->replaceScene(fade);
                                       }),
                                       nullptr));
+    // A real touch is tapped on the old scene every frame: it arrives before the factory runs
+    // and never while the fade is the running scene.
+    int tapsBefore = 0, tapsDuringFade = 0;
+    auto* tap = EventListenerTouchOneByOne::create();
+    tap->onTouchBegan = [&](Touch*, Event*) {
+        if (director->getRunningScene() == fade && fade)
+            ++tapsDuringFade;
+        else
+            ++tapsBefore;
+        return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap, a);
+    InputInjector injector(director->getEventDispatcher());
+    int fadeFrames = 0;
     for (int i = 0; i < 120 && shownAt < 0; ++i) {
+        injector.touchBegan(0, Vec2(10, 10));
+        injector.touchEnded(0, Vec2(10, 10));
         director->tick(kFrame);
         t += kFrame;
         Scene* running = director->getRunningScene();
-        if (factoryAt >= 0 && running == fade && !director->getEventDispatcher()->isInputBlocked())
-            blockedBetween = false;
+        if (factoryAt >= 0 && running == fade) {
+            ++fadeFrames;
+            if (!director->getEventDispatcher()->isInputBlocked()) blockedBetween = false;
+        }
         if (running && running->getName() == "B") shownAt = t;
     }
     EXPECT_NEAR(factoryAt, d, 2.5f * kFrame);
     EXPECT_NEAR(shownAt, 2 * d, 3.5f * kFrame);
+    EXPECT_GE(fadeFrames, 25);
     EXPECT_TRUE(blockedBetween);
+    EXPECT_GE(tapsBefore, 25);
+    EXPECT_EQ(tapsDuringFade, 0);
     EXPECT_EQ(director->getSceneStackSize(), 1u);
     EXPECT_THAT(j, ElementsAre("A:exitStart", "B:enter", "A:exit", "B:finish", "A:cleanup"));
 }
@@ -244,6 +267,29 @@ TEST_F(TransitionTest, ChildrenAddedDuringATransition) {
     tickUntil([&] { return director->getRunningScene() == b; });
     EXPECT_THAT(j, ElementsAre("toast:exitStart", "toast:exit", "A:exit", "B:finish", "x:finish",
                                "toast:cleanup", "A:cleanup"));
+}
+
+// A fade replaced half way: both held scenes leave, and the fade's cover layer is let go with
+// its unfinished actions instead of staying behind in the action manager.
+TEST_F(TransitionTest, FadeCutShortLeavesNothingBehind) {
+    start(scene("A"));
+    RecScene* b = scene("B");
+    director->replaceScene(TransitionFade::create(1.0f, b));
+    director->tick(kFrame);
+    director->tick(0.2f);
+    RefPtr<Node> cover(director->getRunningScene()->getChildByTag(TransitionFade::kSceneFade));
+    ASSERT_TRUE(cover);
+    ASSERT_EQ(cover->getNumberOfRunningActions(), 1u);
+    j.clear();
+    RecScene* c = scene("C");
+    director->replaceScene(c);
+    director->tick(kFrame);
+    EXPECT_EQ(director->getRunningScene(), c);
+    EXPECT_EQ(director->getSceneStackSize(), 1u);
+    EXPECT_THAT(j, ::testing::IsSupersetOf({"A:exit", "B:exit", "A:cleanup", "B:cleanup", "C:enter", "C:finish"}));
+    EXPECT_EQ(cover->getParent(), nullptr);
+    EXPECT_EQ(cover->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(cover->getReferenceCount(), 1u); // only this test holds it now
 }
 
 TEST_F(TransitionTest, BadArgumentsGiveNull) {
