@@ -1,6 +1,7 @@
 // extension::Control: states, the touch-to-event sequence and target-action dispatch.
 #include "ui/Control.h"
 
+#include "input/EventListenerTouch.h"
 #include "input/Touch.h"
 
 namespace engine {
@@ -103,6 +104,10 @@ bool Control::isTouchInside(Touch* touch) const {
 }
 
 bool Control::onTouchBegan(Touch* touch, Event*) {
+    if (lostItsTouch()) {
+        _isPushed = false;
+        setHighlighted(false);
+    }
     if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch))
         return false;
     _isPushed = true;
@@ -146,6 +151,11 @@ void Control::onTouchCancelled(Touch*, Event*) {
     _isPushed = false;
     setHighlighted(false);
     sendActionsForControlEvents(EventType::TOUCH_CANCEL);
+}
+
+bool Control::lostItsTouch() const {
+    return _isPushed && _touchListener && _touchListener->isRegistered() &&
+           _touchListener->getClaimedTouches().empty();
 }
 
 } // namespace extension

@@ -122,6 +122,9 @@ class Control : public Layer {
         }
         return key;
     }
+    // True while pushed although the own listener holds no touch any more: the touch ended
+    // while the control was off the running tree and its end never arrived.
+    bool lostItsTouch() const;
     void addRegistration(Ref* target, const std::string& key, const Handler& handler, int events);
     void removeRegistrations(Ref* target, const std::string& key, int events);
 

@@ -108,6 +108,12 @@ float ControlSlider::valueForLocation(const Vec2& local) const {
 }
 
 bool ControlSlider::onTouchBegan(Touch* touch, Event*) {
+    if (lostItsTouch()) {
+        // The last touch ended off the running tree: finish it first.
+        _isPushed = false;
+        _thumbSprite->setColor(Color3B::WHITE);
+        setSelected(false);
+    }
     if (_isPushed || !_enabled || !_running || !isVisibleWithAncestors() || !isTouchInside(touch))
         return false;
     _isPushed = true;

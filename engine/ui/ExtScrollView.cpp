@@ -6,6 +6,7 @@
 
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
+#include "input/EventListenerTouch.h"
 #include "input/Touch.h"
 #include "scene/Renderer.h"
 #include "ui/UiLog.h"
@@ -225,6 +226,7 @@ bool ScrollView::containsWorldPoint(const Vec2& worldPoint) const {
 }
 
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
+    dropLostTouches();
     if (!_running || !isVisibleWithAncestors()) return false;
     if (_touches.size() >= 2 || _touchMoved || !containsWorldPoint(touch->getLocation())) return false;
     if (std::find(_touches.begin(), _touches.end(), touch) != _touches.end()) return false;
@@ -306,6 +308,20 @@ void ScrollView::onTouchEnded(Touch* touch, Event*) {
 
 void ScrollView::onTouchCancelled(Touch* touch, Event*) {
     forgetTouch(touch);
+    if (_touches.empty()) {
+        _dragging = false;
+        _touchMoved = false;
+    }
+}
+
+void ScrollView::dropLostTouches() {
+    if (_touches.empty() || !_touchListener || !_touchListener->isRegistered()) return;
+    const auto& claims = _touchListener->getClaimedTouches();
+    for (Touch* t : std::vector<Touch*>(_touches)) {
+        const bool held =
+            std::any_of(claims.begin(), claims.end(), [t](const RefPtr<Touch>& c) { return c.get() == t; });
+        if (!held) forgetTouch(t);
+    }
     if (_touches.empty()) {
         _dragging = false;
         _touchMoved = false;

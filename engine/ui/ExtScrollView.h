@@ -90,6 +90,9 @@ class ScrollView : public Layer {
     void deaccelerateScrolling(float dt);
     void stoppedAnimatedScroll();
     void forgetTouch(Touch* touch);
+    // Forgets held touches the own listener no longer holds: they ended while the view was off
+    // the running tree, so their ends never arrived. Runs when a new touch begins.
+    virtual void dropLostTouches();
 
     Node* _container = nullptr;
     Size _viewSize;

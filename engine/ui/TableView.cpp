@@ -318,5 +318,14 @@ void TableView::onTouchCancelled(Touch* touch, Event* event) {
     }
 }
 
+void TableView::dropLostTouches() {
+    ScrollView::dropLostTouches();
+    if (_touchedCell && _touches.empty()) {
+        TableViewCell* cell = _touchedCell;
+        _touchedCell = nullptr;
+        if (_tableViewDelegate) _tableViewDelegate->tableCellUnhighlight(this, cell);
+    }
+}
+
 } // namespace extension
 } // namespace engine

@@ -95,6 +95,8 @@ class TableView : public ScrollView, public ScrollViewDelegate {
 
   protected:
     TableView() = default;
+    // Also unhighlights and forgets the touched cell when its touch ended elsewhere.
+    void dropLostTouches() override;
     ssize_t rawIndexFromOffset(Vec2 offset);
     Vec2 rawOffsetFromIndex(ssize_t idx);
     void updateCellPositions();

@@ -83,6 +83,10 @@ bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
+    if (lostItsTouch()) {
+        _touchTracking = false;
+        setHighlighted(false);
+    }
     _touchBeganPosition = touch->getLocation();
     if (_touchTracking || !_enabled || !_touchEnabled || !isVisibleWithAncestors() ||
         !hitTest(_touchBeganPosition) || !isClippingParentContainsPoint(_touchBeganPosition))
@@ -125,6 +129,11 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
     RefPtr<Widget> keep(this);
     setHighlighted(false);
     pushTouchEvent(TouchEventType::CANCELED);
+}
+
+bool Widget::lostItsTouch() const {
+    return _touchTracking && _touchListener && _touchListener->isRegistered() &&
+           _touchListener->getClaimedTouches().empty();
 }
 
 void Widget::pushTouchEvent(TouchEventType type) {

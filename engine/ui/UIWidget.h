@@ -100,6 +100,10 @@ class Widget : public Node {
     // Recomputes the content size from the custom size or the renderer size.
     void updateContentSizeFromRenderer();
     void pushTouchEvent(TouchEventType type);
+    // True while a touch is tracked that the own listener no longer holds: it ended while the
+    // widget was off the running tree, so its end never arrived. A touch still held (the
+    // widget was only moved to another parent) keeps its claim and is not lost.
+    bool lostItsTouch() const;
 
     bool _touchEnabled = false;
     bool _swallowTouches = true;

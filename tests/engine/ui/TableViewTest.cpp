@@ -295,3 +295,28 @@ TEST_F(TableViewTest, IndexFromOffsetFollowsTheFillOrder) {
 
 } // namespace
 } // namespace uitest
+
+namespace uitest {
+namespace {
+
+// A table taken off the screen while a finger rests on a cell, the finger lifted meanwhile:
+// back on the screen the next touch unhighlights that cell and is taken as usual.
+TEST_F(TableViewTest, RemovalDuringATouchUnhighlightsAndTapsWorkAfterwards) {
+    TableView* table = addTable(TableView::VerticalFillOrder::TOP_DOWN);
+    injector->touchBegan(3, Vec2(150, 210));
+    EXPECT_EQ(source.highlights, std::vector<ssize_t>{1});
+    table->retain();
+    table->removeFromParentAndCleanup(false);
+    injector->touchEnded(3, Vec2(150, 210));
+    scene->addChild(table);
+    table->release();
+    EXPECT_TRUE(source.touched.empty());
+    tap(Vec2(150, 250)); // the top row
+    EXPECT_EQ(source.highlights, (std::vector<ssize_t>{1, 0}));
+    EXPECT_EQ(source.unhighlights, (std::vector<ssize_t>{1, 0}));
+    EXPECT_EQ(source.touched, std::vector<ssize_t>{0});
+    EXPECT_TRUE(table->getHeldTouches().empty());
+}
+
+} // namespace
+} // namespace uitest
