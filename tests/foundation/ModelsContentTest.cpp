@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <json/json.h>
+
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Ref.h"
@@ -142,10 +144,18 @@ TEST_F(ContentPackTest, CollectionsNameEveryMapAndEnemy) {
     engine::Dictionary* pieces = engine::Dictionary::createWithContentsOfFile("data/gather_pro_info.plist");
     ASSERT_NE(pieces, nullptr);
     std::map<std::string, int> mapNamed, enemyNamed;
+    // A piece's name is shown localised, so it is a text key of every language.
+    std::map<std::string, Json::Value> texts;
+    for (const char* lang : {"en", "zh"}) {
+        const std::string json = engine::FileUtils::getInstance()->getStringFromFile(std::string(lang) + "/data/LocalString.json");
+        ASSERT_TRUE(Json::Reader().parse(json, texts[lang])) << lang;
+    }
     for (const std::string& id : pieces->allKeyStrings()) {
         engine::Dictionary* piece = dictOf(pieces->objectForKey(id));
         ASSERT_NE(piece, nullptr) << id;
-        EXPECT_FALSE(textOf(piece->objectForKey("name")).empty()) << id;
+        const std::string name = textOf(piece->objectForKey("name"));
+        EXPECT_FALSE(name.empty()) << id;
+        for (auto& [lang, table] : texts) EXPECT_TRUE(table.isMember(name)) << lang << ": " << name;
         if (piece->objectForKey("map")) {
             std::stringstream list(textOf(piece->objectForKey("map")));
             for (std::string map; std::getline(list, map, ',');) ++mapNamed[map];
