@@ -95,7 +95,7 @@ GROUPS = {
 
 # Sizes that layouts, hit boxes or content rules depend on; every other frame is 64 x 64.
 SIZES = {
-    "finger0": (60, 80), "finger1": (60, 80), "alertBtn": (171, 69), "alertBg": (420, 260),
+    "finger0": (60, 80), "finger1": (60, 80), "alertBtn": (171, 69), "alertBg": (480, 330),
     "changeUnitBg": (260, 170), "tutorial_dialog_bg": (420, 170), "gv_bg": (700, 300),
     "hl_elementBg": (300, 450), "shop_mask": (760, 540), "shop_raffle_hero_bg": (203, 213),
     "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),

@@ -29,6 +29,11 @@ struct Property {
           deadlyattack = 0;
 };
 
+class ProModel;
+namespace engine {
+struct Size;
+}
+
 class GameTool {
 public:
     // Gives the player a new item of the kind and returns its store place. With `random` and a
@@ -66,4 +71,9 @@ public:
     static std::string getTowerWxDescription(int towerType);
     // A layer whose one-by-one listener claims and swallows every touch.
     static engine::Layer* createSwallowTouchLayer();
+
+    // The item information panel: the title block (named "label_name": name and "+level", the
+    // owner line of an exclusive item, the grade label when asked) over one PropertyFlag per
+    // non-zero stat, stacked downwards. Defined in GameToolDescription.cpp.
+    static engine::Node* generalProInfoNode(const ProModel& model, bool showGrade, const engine::Size& size);
 };
