@@ -31,6 +31,8 @@ function(qx_test_dir)
   string(REPLACE "/" "_" tname "test_${T_DIR}")
   add_executable(${tname} ${srcs})
   target_link_libraries(${tname} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Support headers shared by every test program (temporary folders, director fixtures).
+  target_include_directories(${tname} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
   target_compile_definitions(${tname} PRIVATE
     QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}"
     QX_STAGED_CONTENT_DIR="${QX_STAGED_CONTENT_DIR}")

@@ -13,30 +13,8 @@ namespace {
 constexpr float kTwoPi = 6.28318530717958647692f;
 }
 
-ActionEase::~ActionEase() {
-    ENGINE_SAFE_RELEASE(_inner);
-}
-
 bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action) {
-        actions_detail::warn("easing: null inner action");
-        return false;
-    }
-    action->retain();
-    ENGINE_SAFE_RELEASE(_inner);
-    _inner = action;
-    ActionInterval::initWithDuration(action->getDuration());
-    return true;
-}
-
-void ActionEase::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
-}
-
-void ActionEase::stop() {
-    _inner->stop();
-    ActionInterval::stop();
+    return initWithInner(action, "easing");
 }
 
 void ActionEase::update(float t) {

@@ -6,20 +6,13 @@
 namespace engine {
 
 // Shares the inner action's duration; start, stop and update are forwarded to it.
-class ActionEase : public ActionInterval {
+class ActionEase : public IntervalWrapper {
   public:
-    ~ActionEase() override;
     bool initWithAction(ActionInterval* action);
 
-    void startWithTarget(Node* target) override;
-    void stop() override;
     void update(float t) override;
-    ActionInterval* getInnerAction() const { return _inner; }
     // The remapped progress for t.
     virtual float ease(float t) const = 0;
-
-  protected:
-    ActionInterval* _inner = nullptr;
 };
 
 class EaseRateAction : public ActionEase {

@@ -239,13 +239,7 @@ Repeat::~Repeat() {
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
-    if (!action) {
-        actions_detail::warn("Repeat: null inner action");
-        return false;
-    }
-    action->retain();
-    ENGINE_SAFE_RELEASE(_inner);
-    _inner = action;
+    if (!actions_detail::adoptInner(_inner, action, "Repeat")) return false;
     _times = times;
     ActionInterval::initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
     return true;
@@ -290,6 +284,28 @@ void Repeat::update(float t) {
     }
 }
 
+// ---- IntervalWrapper ---------------------------------------------------------------------
+
+IntervalWrapper::~IntervalWrapper() {
+    ENGINE_SAFE_RELEASE(_inner);
+}
+
+bool IntervalWrapper::initWithInner(ActionInterval* action, const char* who) {
+    if (!actions_detail::adoptInner(_inner, action, who)) return false;
+    ActionInterval::initWithDuration(action->getDuration());
+    return true;
+}
+
+void IntervalWrapper::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _inner->startWithTarget(target);
+}
+
+void IntervalWrapper::stop() {
+    _inner->stop();
+    ActionInterval::stop();
+}
+
 // ---- RepeatForever ----------------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
@@ -297,30 +313,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
     return finishCreate(obj, obj->initWithAction(action));
 }
 
-RepeatForever::~RepeatForever() {
-    ENGINE_SAFE_RELEASE(_inner);
-}
-
 bool RepeatForever::initWithAction(ActionInterval* action) {
-    if (!action) {
-        actions_detail::warn("RepeatForever: null inner action");
-        return false;
-    }
-    action->retain();
-    ENGINE_SAFE_RELEASE(_inner);
-    _inner = action;
-    ActionInterval::initWithDuration(action->getDuration());
-    return true;
-}
-
-void RepeatForever::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
-}
-
-void RepeatForever::stop() {
-    _inner->stop();
-    ActionInterval::stop();
+    return initWithInner(action, "RepeatForever");
 }
 
 void RepeatForever::step(float dt) {

@@ -112,21 +112,30 @@ class Repeat : public ActionInterval {
     unsigned int _runId = 0;
 };
 
-// Restarts its inner action each time it completes, carrying the surplus time over. Never done.
-class RepeatForever : public ActionInterval {
+// Holds one interval action (retained), takes on its duration and starts and stops it along
+// with itself. The common base of the easings and RepeatForever.
+class IntervalWrapper : public ActionInterval {
   public:
-    static RepeatForever* create(ActionInterval* action);
-    ~RepeatForever() override;
-    bool initWithAction(ActionInterval* action);
-
-    bool isDone() const override { return false; }
+    ~IntervalWrapper() override;
     void startWithTarget(Node* target) override;
     void stop() override;
-    void step(float dt) override;
     ActionInterval* getInnerAction() const { return _inner; }
 
   protected:
+    // Takes `action` as the inner action; false (warning with `who`) when it is null.
+    bool initWithInner(ActionInterval* action, const char* who);
+
     ActionInterval* _inner = nullptr;
+};
+
+// Restarts its inner action each time it completes, carrying the surplus time over. Never done.
+class RepeatForever : public IntervalWrapper {
+  public:
+    static RepeatForever* create(ActionInterval* action);
+    bool initWithAction(ActionInterval* action);
+
+    bool isDone() const override { return false; }
+    void step(float dt) override;
 };
 
 class DelayTime : public ActionInterval {

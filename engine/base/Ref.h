@@ -65,6 +65,25 @@ T* createAndInit(Args&&... args) {
     return nullptr;
 }
 
+// Finishes a `create` factory that ran its own init on obj: returns obj autoreleased when the
+// init succeeded (`ok`), else deletes it and returns null.
+template <class T>
+T* finishCreate(T* obj, bool ok) {
+    if (ok) {
+        obj->autorelease();
+        return obj;
+    }
+    delete obj;
+    return nullptr;
+}
+
+// The same with the init given as a callable that takes obj and reports success.
+template <class T, class F>
+T* finishCreateWith(T* obj, F&& initFn) {
+    const bool ok = static_cast<bool>(initFn(obj));
+    return finishCreate(obj, ok);
+}
+
 // Intrusive smart pointer for engine internals (retains while held).
 template <class T>
 class RefPtr {

@@ -13,15 +13,6 @@ namespace {
 // Tag of the actions a transition runs on the scenes it holds (stopped if it is cut short).
 constexpr int kTransitionActionTag = 0x7A11517;
 
-template <class T> T* finishCreate(T* obj, bool ok) {
-    if (ok) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
-
 void resetLook(Node* scene) {
     if (!scene) return;
     scene->setPosition(Vec2(0, 0));

@@ -13,15 +13,6 @@ constexpr int kNormalTag = 0x1;
 constexpr int kSelectedTag = 0x2;
 constexpr int kDisabledTag = 0x3;
 constexpr int kCurrentItemTag = 0xc0c05001;
-
-template <class T, class F> T* build(T* obj, F&& initFn) {
-    if (initFn(obj)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
 } // namespace
 
 // ---- MenuItem ----------------------------------------------------------------------------------
@@ -37,7 +28,7 @@ MenuItem* MenuItem::create() {
 }
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    return build(new MenuItem(), [&](MenuItem* m) { return m->initWithCallback(callback); });
+    return finishCreateWith(new MenuItem(), [&](MenuItem* m) { return m->initWithCallback(callback); });
 }
 
 bool MenuItem::init() {
@@ -90,7 +81,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const Callback& callback) {
-    return build(new MenuItemSprite(), [&](MenuItemSprite* m) {
+    return finishCreateWith(new MenuItemSprite(), [&](MenuItemSprite* m) {
         return m->initWithNormalSprite(normal, selected, disabled, callback);
     });
 }
@@ -173,7 +164,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, const Callback& callback) {
-    return build(new MenuItemImage(),
+    return finishCreateWith(new MenuItemImage(),
                  [&](MenuItemImage* m) { return m->initWithFiles(normal, selected, disabled, callback); });
 }
 
@@ -188,7 +179,7 @@ bool MenuItemImage::initWithFiles(const std::string& normal, const std::string& 
 // ---- MenuItemLabel -----------------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Node* label, const Callback& callback) {
-    return build(new MenuItemLabel(), [&](MenuItemLabel* m) { return m->initWithLabel(label, callback); });
+    return finishCreateWith(new MenuItemLabel(), [&](MenuItemLabel* m) { return m->initWithLabel(label, callback); });
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, const Callback& callback) {
@@ -268,7 +259,7 @@ void MenuItemLabel::setEnabled(bool enabled) {
 
 MenuItemToggle* MenuItemToggle::createWithCallback(const Callback& callback,
                                                    const std::vector<MenuItem*>& items) {
-    return build(new MenuItemToggle(),
+    return finishCreateWith(new MenuItemToggle(),
                  [&](MenuItemToggle* m) { return m->initWithCallback(callback, items); });
 }
 

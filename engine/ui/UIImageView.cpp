@@ -12,14 +12,6 @@ namespace engine {
 namespace ui {
 
 namespace {
-template <class T, class F> T* build(T* obj, F&& initFn) {
-    if (initFn(obj)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
 
 // The frame for a picture name of either kind, or null.
 SpriteFrame* frameFor(const std::string& name, TextureResType type) {
@@ -33,11 +25,11 @@ SpriteFrame* frameFor(const std::string& name, TextureResType type) {
 // ---- ImageView -------------------------------------------------------------------------------------
 
 ImageView* ImageView::create() {
-    return build(new ImageView(), [](ImageView* v) { return v->init(); });
+    return finishCreateWith(new ImageView(), [](ImageView* v) { return v->init(); });
 }
 
 ImageView* ImageView::create(const std::string& name, TextureResType type) {
-    return build(new ImageView(), [&](ImageView* v) {
+    return finishCreateWith(new ImageView(), [&](ImageView* v) {
         if (!v->init()) return false;
         v->loadTexture(name, type);
         return true;
@@ -109,11 +101,11 @@ void ImageView::onSizeChanged() {
 // ---- LoadingBar ------------------------------------------------------------------------------------
 
 LoadingBar* LoadingBar::create() {
-    return build(new LoadingBar(), [](LoadingBar* b) { return b->init(); });
+    return finishCreateWith(new LoadingBar(), [](LoadingBar* b) { return b->init(); });
 }
 
 LoadingBar* LoadingBar::create(const std::string& name, float percentage, TextureResType type) {
-    return build(new LoadingBar(), [&](LoadingBar* b) {
+    return finishCreateWith(new LoadingBar(), [&](LoadingBar* b) {
         if (!b->init()) return false;
         b->loadTexture(name, type);
         b->setPercent(percentage);
@@ -178,11 +170,11 @@ void LoadingBar::updateBar() {
 // ---- CheckBox --------------------------------------------------------------------------------------
 
 CheckBox* CheckBox::create() {
-    return build(new CheckBox(), [](CheckBox* c) { return c->init(); });
+    return finishCreateWith(new CheckBox(), [](CheckBox* c) { return c->init(); });
 }
 
 CheckBox* CheckBox::create(const std::string& box, const std::string& cross, TextureResType type) {
-    return build(new CheckBox(), [&](CheckBox* c) {
+    return finishCreateWith(new CheckBox(), [&](CheckBox* c) {
         if (!c->init()) return false;
         c->loadTextures(box, cross, type);
         return true;

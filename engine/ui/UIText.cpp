@@ -7,25 +7,17 @@ namespace engine {
 namespace ui {
 
 namespace {
-template <class T, class F> T* build(T* obj, F&& initFn) {
-    if (initFn(obj)) {
-        obj->autorelease();
-        return obj;
-    }
-    delete obj;
-    return nullptr;
-}
 const std::string kEmpty;
 } // namespace
 
 // ---- Text ------------------------------------------------------------------------------------------
 
 Text* Text::create() {
-    return build(new Text(), [](Text* t) { return t->init(); });
+    return finishCreateWith(new Text(), [](Text* t) { return t->init(); });
 }
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return build(new Text(), [&](Text* t) { return t->init(text, fontName, fontSize); });
+    return finishCreateWith(new Text(), [&](Text* t) { return t->init(text, fontName, fontSize); });
 }
 
 bool Text::init() {
@@ -147,12 +139,12 @@ void Text::onSizeChanged() {
 // ---- TextAtlas ---------------------------------------------------------------------------------------
 
 TextAtlas* TextAtlas::create() {
-    return build(new TextAtlas(), [](TextAtlas* t) { return t->init(); });
+    return finishCreateWith(new TextAtlas(), [](TextAtlas* t) { return t->init(); });
 }
 
 TextAtlas* TextAtlas::create(const std::string& text, const std::string& charMapFile, int itemWidth,
                              int itemHeight, const std::string& startCharMap) {
-    return build(new TextAtlas(), [&](TextAtlas* t) {
+    return finishCreateWith(new TextAtlas(), [&](TextAtlas* t) {
         return t->init() && t->setProperty(text, charMapFile, itemWidth, itemHeight, startCharMap);
     });
 }
@@ -208,11 +200,11 @@ void TextAtlas::onSizeChanged() {
 // ---- TextBMFont --------------------------------------------------------------------------------------
 
 TextBMFont* TextBMFont::create() {
-    return build(new TextBMFont(), [](TextBMFont* t) { return t->init(); });
+    return finishCreateWith(new TextBMFont(), [](TextBMFont* t) { return t->init(); });
 }
 
 TextBMFont* TextBMFont::create(const std::string& text, const std::string& fntFile) {
-    return build(new TextBMFont(), [&](TextBMFont* t) {
+    return finishCreateWith(new TextBMFont(), [&](TextBMFont* t) {
         if (!t->init()) return false;
         t->_text = text;
         return t->setFntFile(fntFile);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "ModelsFixture.h"
 #include "foundation/Config.h"
 #include "foundation/GameTool.h"
@@ -50,38 +51,18 @@ TEST_F(TutorialFlagsTest, InterfaceTutorialRunsUntilEnded) {
     EXPECT_EQ(tutorial->getTutorialIdOfTutorial(static_cast<_CityTutorial>(3)), 3);
 }
 
-class FingerTest : public ::testing::Test {
+class FingerTest : public testsupport::RunningSceneTest {
 protected:
+    FingerTest() : RunningSceneTest("finger") {}
     void SetUp() override {
-        engine::Director::destroyInstance();
-        engine::EngineThreadQueue::resetForTests();
         TutorialManager::destroyInstance();
-        director = engine::Director::getInstance();
-        director->setOpenGLView(engine::HeadlessGLView::createWithRect("finger", engine::Rect(0, 0, 480, 320)));
-        scene = engine::Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
-        injector = std::make_unique<engine::InputInjector>(director->getEventDispatcher());
-        solidFrame("finger0.png", 40, 60);
-        solidFrame("finger1.png", 40, 60);
+        RunningSceneTest::SetUp();
+        ASSERT_NE(solidFrame("finger0.png", 40, 60, kFingerColour), nullptr);
+        ASSERT_NE(solidFrame("finger1.png", 40, 60, kFingerColour), nullptr);
     }
     void TearDown() override {
         TutorialManager::destroyInstance();
-        injector.reset();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::framePool()->drain();
-        engine::SpriteFrameCache::destroyInstance();
-        engine::TextureCache::destroyInstance();
-        engine::EngineThreadQueue::resetForTests();
-    }
-    static void solidFrame(const std::string& name, int w, int h) {
-        std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4), 200);
-        engine::Image image;
-        ASSERT_TRUE(image.initWithRawData(px.data(), w, h));
-        engine::Texture2D* tex = engine::Texture2D::createWithImage(image);
-        ASSERT_NE(tex, nullptr);
-        engine::SpriteFrameCache::getInstance()->addSpriteFrame(
-            engine::SpriteFrame::createWithTexture(tex, engine::Rect(0, 0, float(w), float(h))), name);
+        RunningSceneTest::TearDown();
     }
     void tap(const engine::Vec2& p) {
         injector->touchBegan(0, p);
@@ -89,9 +70,7 @@ protected:
         director->tick(1.0f / 60);
     }
 
-    engine::Director* director = nullptr;
-    engine::Scene* scene = nullptr;
-    std::unique_ptr<engine::InputInjector> injector;
+    static constexpr engine::Color4B kFingerColour{200, 200, 200, 200};
 };
 
 TEST_F(FingerTest, OneWidgetSizedAndPlacedByItsFrame) {

@@ -7,6 +7,7 @@
 #include "foundation/PageCipher.h"
 #include "foundation/SaveCodec.h"
 
+using savetest::rowsOf;
 using savetest::TempDir;
 
 namespace {
@@ -23,22 +24,6 @@ sqlite3* openKeyed(const std::string& path, const std::string& password) {
     return db;
 }
 
-std::vector<std::vector<std::string>> rowsOf(sqlite3* db, const std::string& sql) {
-    std::vector<std::vector<std::string>> rows;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<std::string> row;
-            for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                const unsigned char* t = sqlite3_column_text(st, i);
-                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-            }
-            rows.push_back(row);
-        }
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
 
 // A plain database of a few pages: a table with a NULL column and enough rows for overflow.
 void makePlainFixture(const std::string& path, int pageSize = 4096) {

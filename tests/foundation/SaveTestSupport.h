@@ -15,31 +15,11 @@
 #include <mbedtls/md5.h>
 #include <sqlite3.h>
 
+#include "TestTempDir.h"
+
 namespace savetest {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxsave-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        _path = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return _path; }
-    // The folder with a trailing slash (the writable-path form).
-    std::string dir() const { return _path + "/"; }
-    std::string file(const std::string& name) const { return _path + "/" + name; }
-
-  private:
-    std::string _path;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,24 +69,29 @@ inline int execPlain(const std::string& path, const std::string& sql) {
     return rc;
 }
 
-// Rows of a query through the platform VFS, every column as text ("" for NULL); empty on error.
+// Rows of a query on an open connection, every column as text ("" for NULL); empty on error.
+inline std::vector<std::vector<std::string>> rowsOf(sqlite3* db, const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const unsigned char* t = sqlite3_column_text(st, i);
+                row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+// Rows of a query through the platform VFS, as rowsOf gives them; empty on error.
 inline std::vector<std::vector<std::string>> queryPlain(const std::string& path, const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                std::vector<std::string> row;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
-                    const unsigned char* t = sqlite3_column_text(st, i);
-                    row.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-                }
-                rows.push_back(row);
-            }
-        }
-        sqlite3_finalize(st);
-    }
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, "unix") == SQLITE_OK) rows = rowsOf(db, sql);
     sqlite3_close_v2(db);
     return rows;
 }

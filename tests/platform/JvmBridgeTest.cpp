@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "PlatformTestSupport.h"
+#include "TestJvm.h"
 #include "host/JniHelper.h"
 #include "host/JniHostBridge.h"
 #include "platform/JniEntryPoints.h"
@@ -67,23 +68,9 @@ JavaVM* sharedVm() {
     static std::once_flag once;
     static JavaVM* vm = nullptr;
     std::call_once(once, [] {
-        std::string classPath = std::string("-Djava.class.path=") + QX_PLATFORM_TEST_CLASSPATH;
-        std::vector<JavaVMOption> options(4);
-        options[0].optionString = const_cast<char*>(classPath.c_str());
-        options[1].optionString = const_cast<char*>("-Xrs");
-        options[2].optionString = const_cast<char*>("-Xmx64m");
-        options[3].optionString = const_cast<char*>("-XX:+UseSerialGC");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = static_cast<jint>(options.size());
-        args.options = options.data();
-        args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) {
-            vm = nullptr;
-            return;
-        }
-        if (!loadGameLibrary(env)) vm = nullptr;
+        vm = testsupport::createTestJvm(QX_PLATFORM_TEST_CLASSPATH, {}, &env);
+        if (vm && !loadGameLibrary(env)) vm = nullptr;
     });
     return vm;
 }

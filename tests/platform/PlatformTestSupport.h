@@ -37,29 +37,11 @@
 #include "scene/Device.h"
 #include "sched/EngineThread.h"
 
+#include "TestTempDir.h"
+
 namespace platformtest {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qxplatform-XXXXXX").string();
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        const char* made = mkdtemp(buf.data());
-        _path = made ? made : "";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return _path; }
-    std::string dir() const { return _path + "/"; }
-
-  private:
-    std::string _path;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "TestTempDir.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimulatedAudioBackend.h"
 #include "base/Log.h"
@@ -21,9 +22,8 @@ namespace {
 class AudioEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/audio_test_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        _root = tmpl;
+        ASSERT_FALSE(_tmp.path().empty());
+        _root = _tmp.path();
         std::filesystem::create_directories(_root + "/audio");
         for (const char* f : {"audio/bgm.ogg", "audio/hit.ogg", "audio/loop.mp3"}) {
             std::ofstream(_root + "/" + f) << "not really sound";
@@ -40,10 +40,10 @@ class AudioEngineTest : public ::testing::Test {
         AudioEngine::destroyInstance();
         FileUtils::destroyInstance();
         setLogSink({});
-        std::filesystem::remove_all(_root);
     }
     AudioEngine* audio() { return AudioEngine::getInstance(); }
 
+    testsupport::TempDir _tmp{"audio_test"};
     std::string _root;
     RecordingAudioBackend* _rec = nullptr;
 };

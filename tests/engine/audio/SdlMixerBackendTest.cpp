@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "TestTempDir.h"
 #include "audio/AudioEngine.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "base/Log.h"
@@ -55,9 +56,8 @@ void writeWav(const std::string& path, double seconds) {
 class SdlAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/sdl_audio_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        _root = tmpl;
+        ASSERT_FALSE(_tmp.path().empty());
+        _root = _tmp.path();
         std::filesystem::create_directories(_root + "/audio");
         writeWav(_root + "/audio/tone.wav", 5.0);
         std::ofstream(_root + "/audio/garbage.wav") << "RIFF but nothing else";
@@ -70,8 +70,8 @@ class SdlAudioTest : public ::testing::Test {
         FileUtils::destroyInstance();
         unsetenv("SDL_AUDIODRIVER");
         setLogSink({});
-        std::filesystem::remove_all(_root);
     }
+    testsupport::TempDir _tmp{"sdl_audio"};
     std::string _root;
 };
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TestTempDir.h"
 #include "base/Log.h"
 #include "files/FileUtils.h"
 
 using engine::FileUtils;
+
+using testsupport::TempDir;
 
 namespace {
 

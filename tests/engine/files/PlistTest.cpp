@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "TestTempDir.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
@@ -14,6 +14,8 @@
 #include "files/Plist.h"
 
 using namespace engine;
+
+using testsupport::TempDir;
 
 namespace {
 

@@ -13,13 +13,15 @@
 #include <thread>
 #include <unistd.h>
 
-#include "TempDir.h"
+#include "TestTempDir.h"
 #include "base/Log.h"
 #include "files/FileUtils.h"
 #include "files/UserDefault.h"
 
 using engine::FileUtils;
 using engine::UserDefault;
+
+using testsupport::TempDir;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestJvm.h"
 #include "base/Log.h"
 #include "host/JniHelper.h"
 #include "host/JniHostBridge.h"
@@ -30,20 +31,9 @@ JavaVM* sharedVm() {
     static std::once_flag once;
     static JavaVM* vm = nullptr;
     std::call_once(once, [] {
-        std::string classPath = std::string("-Djava.class.path=") + QX_HOST_TEST_CLASSPATH;
-        std::vector<JavaVMOption> options(5);
-        options[0].optionString = const_cast<char*>(classPath.c_str());
-        options[1].optionString = const_cast<char*>("-Xcheck:jni"); // the JVM checks our JNI use
-        options[2].optionString = const_cast<char*>("-Xrs");
-        options[3].optionString = const_cast<char*>("-Xmx64m");
-        options[4].optionString = const_cast<char*>("-XX:+UseSerialGC");
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_8;
-        args.nOptions = static_cast<jint>(options.size());
-        args.options = options.data();
-        args.ignoreUnrecognized = JNI_FALSE;
         JNIEnv* env = nullptr;
-        if (JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args) != JNI_OK) vm = nullptr;
+        // -Xcheck:jni: the JVM checks our JNI use.
+        vm = testsupport::createTestJvm(QX_HOST_TEST_CLASSPATH, {"-Xcheck:jni"}, &env);
     });
     return vm;
 }

@@ -1,13 +1,10 @@
 // Layout loader: custom classes and the construct order, nested layouts, standard properties,
 // widget callback binding, timelines with frame events and the last-frame callback, and
 // missing or broken files.
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "../ui/UiTestSupport.h"
+#include "TestTempDir.h"
 #include "files/FileUtils.h"
 #include "loaders/LayoutLoader.h"
 #include "render/Label.h"
@@ -69,10 +66,8 @@ class LayoutLoaderTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        char tmpl[] = "/tmp/qx_layout_XXXXXX";
-        char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = std::string(made) + "/";
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.dir();
         FileUtils::destroyInstance();
         FileUtils::getInstance()->addSearchPath(dir, true);
         LayoutLoader::destroyInstance();
@@ -86,15 +81,10 @@ class LayoutLoaderTest : public UiTest {
         LayoutLoader::destroyInstance();
         FileUtils::destroyInstance();
         UiTest::TearDown();
-        const std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
 
     void write(const std::string& name, const std::string& text) {
-        const std::string path = dir + name;
-        const auto slash = path.rfind('/');
-        (void)std::system(("mkdir -p '" + path.substr(0, slash) + "'").c_str());
-        std::ofstream(path) << text;
+        tmp.write(name, text);
         FileUtils::getInstance()->purgeCachedEntries();
     }
 
@@ -111,6 +101,7 @@ class LayoutLoaderTest : public UiTest {
         return total;
     }
 
+    testsupport::TempDir tmp{"qx_layout"};
     std::string dir;
     LayoutLoader* loader = nullptr;
     std::vector<std::string> constructed;

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
+
+#include "TestTempDir.h"
 
 #include "files/FileUtils.h"
 #include "render/Effects.h"
@@ -25,10 +26,8 @@ using namespace engine;
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/qx_render_XXXXXX";
-        char* made = mkdtemp(tmpl);
-        ASSERT_NE(made, nullptr);
-        dir = std::string(made) + "/";
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.dir();
         FileUtils::destroyInstance();
         FileUtils::getInstance()->setWritablePath(dir);
         FileUtils::getInstance()->addSearchPath(dir, true);
@@ -43,8 +42,6 @@ protected:
         TextMeasurer::set(nullptr);
         if (Director::peekInstance()) Director::destroyInstance();
         FileUtils::destroyInstance();
-        std::string cmd = "rm -rf '" + dir + "'";
-        (void)std::system(cmd.c_str());
     }
 
     // An offscreen renderer of w x h; frames begin with `clear`.
@@ -71,6 +68,7 @@ protected:
         return path;
     }
 
+    testsupport::TempDir tmp{"qx_render"};
     std::string dir;
     std::unique_ptr<SdlRenderer> renderer;
     std::unique_ptr<AutoreleasePool> pool;

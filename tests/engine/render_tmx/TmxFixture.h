@@ -12,32 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "TestTempDir.h"
+
 namespace tmxtest {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "engine-tmx-XXXXXX").string();
-        if (char* made = ::mkdtemp(tmpl.data())) _path = made;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!_path.empty()) std::filesystem::remove_all(_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return _path; }
-    std::string operator/(const std::string& rel) const { return _path + "/" + rel; }
-    std::string write(const std::string& rel, const std::string& content) const {
-        std::string full = *this / rel;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-  private:
-    std::string _path;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::string base64(const std::vector<unsigned char>& in) {
     static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "actions/ActionManager.h"
 #include "input/EventDispatcher.h"
 #include "scene/Director.h"
@@ -65,21 +66,9 @@ using RecScene = Recorder<engine::Scene>;
 // Fresh director with a 960 x 640 headless view; torn down after each test.
 class DirectorFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::Director::destroyInstance();
-        engine::EngineThreadQueue::resetForTests();
-        director = engine::Director::getInstance();
-        director->setOpenGLView(engine::HeadlessGLView::createWithRect("test", engine::Rect(0, 0, 960, 640)));
-    }
-    void TearDown() override {
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::framePool()->drain();
-        engine::EngineThreadQueue::resetForTests();
-    }
-    void frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i)
-            director->tick(dt);
-    }
+    void SetUp() override { director = testsupport::freshHeadlessDirector("test", 960, 640); }
+    void TearDown() override { testsupport::dropDirector(); }
+    void frames(int n, float dt = 1.0f / 60.0f) { testsupport::stepFrames(director, n, dt); }
     engine::Director* director = nullptr;
     // Outlives the scenes, which may still note hooks while the director is torn down.
     Journal j;

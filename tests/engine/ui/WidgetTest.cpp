@@ -39,15 +39,6 @@ class WidgetTest : public UiTest {
         return button;
     }
 
-    void play(const std::vector<std::pair<char, Vec2>>& steps) {
-        for (const auto& [phase, p] : steps) {
-            if (phase == 'b') injector->touchBegan(0, p);
-            if (phase == 'm') injector->touchMoved(0, p);
-            if (phase == 'e') injector->touchEnded(0, p);
-            if (phase == 'c') injector->touchCancelled(0, p);
-        }
-    }
-
     std::vector<int> events;
     int clicks = 0;
     Ref* lastSender = nullptr;
