@@ -1,6 +1,8 @@
 // CusTransitionFade and FadeTransitionFreeDuration: the two halves of the game's scene change.
 #include "foundation/ui/CusTransitionFade.h"
 
+#include "base/Log.h"
+
 #include "actions/ActionInstant.h"
 #include "actions/ActionInterval.h"
 #include "scene/Director.h"
@@ -63,8 +65,20 @@ void CusTransitionFade::onEnter() {
 }
 
 void CusTransitionFade::runTransition() {
-    if (!_outScene) return;
     const float d = _enterDuration >= 0 ? _duration - _enterDuration : _duration;
+    if (!_outScene) {
+        // The factory built no scene: uncover the old screen again rather than leave it
+        // covered and swallowing every touch.
+        engine::log(engine::LogLevel::Warning, "ui", "fade change: the next scene could not be built");
+        if (_cover) {
+            _cover->runAction(engine::Sequence::create(
+                engine::FadeOut::create(d), engine::CallFunc::create([this] { removeFromParent(); }),
+                nullptr));
+        } else {
+            removeFromParent();
+        }
+        return;
+    }
     FadeTransitionFreeDuration* t = FadeTransitionFreeDuration::create(d, _outScene, _color);
     if (!t) return;
     t->setEnterDuration(0);
