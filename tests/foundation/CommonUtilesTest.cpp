@@ -61,15 +61,35 @@ TEST(CommonUtiles, SplittingText) {
     std::vector<std::string> pieces;
     CommonUtiles::splitString(",a,,b,", ",", pieces);
     EXPECT_EQ(pieces, (std::vector<std::string>{"a", "b"}));
-    pieces.clear();
-    CommonUtiles::seperateUTF8StrToWords("ab, cd", pieces, 0);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"ab", ",", " ", "cd"}));
-    pieces.clear();
-    CommonUtiles::seperateUTF8StrToWords("\xe6\xa2\x81\xe5\xb1\xb1", pieces, 0);
-    EXPECT_EQ(pieces.size(), 2u);
-    pieces.clear();
-    CommonUtiles::seperateUTF8StrToWords("a\xc3\xa9z", pieces, 1);
-    EXPECT_EQ(pieces, (std::vector<std::string>{"a", "\xc3\xa9", "z"}));
+    // Words: 3-byte characters and separators stand alone, everything else joins the pending word;
+    // joined, the pieces give the text back. Mode 1: one piece per character. Other modes: nothing.
+    struct WordCase {
+        const char* text;
+        int mode;
+        std::vector<std::string> expected;
+    } wordCases[] = {
+        {"ab, cd", 0, {"ab", ",", " ", "cd"}},
+        {"\xe6\xa2\x81\xe5\xb1\xb1", 0, {"\xe6\xa2\x81", "\xe5\xb1\xb1"}},
+        {"ab\xe6\xa2\x81" "cd", 0, {"ab", "\xe6\xa2\x81", "cd"}},
+        {"a\xc3\xa9z \xf0\x9f\x98\x80x", 0, {"a\xc3\xa9z", " ", "\xf0\x9f\x98\x80x"}},
+        {"x-y+z~", 0, {"x", "-", "y", "+", "z", "~"}},
+        {"", 0, {}},
+        {"a\xc3\xa9z", 1, {"a", "\xc3\xa9", "z"}},
+        {"ab", 2, {}},
+    };
+    for (const WordCase& c : wordCases) {
+        pieces.assign(1, "kept");
+        CommonUtiles::seperateUTF8StrToWords(c.text, pieces, c.mode);
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(pieces, expected) << c.text << " mode " << c.mode;
+        if (c.mode == 0 || c.mode == 1) {
+            std::string joined;
+            for (size_t i = 1; i < pieces.size(); ++i)
+                joined += pieces[i];
+            EXPECT_EQ(joined, c.text) << c.mode;
+        }
+    }
     EXPECT_EQ(CommonUtiles::getWordNumOfStr("a\xc3\xa9z"), 3);
     EXPECT_EQ(CommonUtiles::getIndexOfStr("a\xc3\xa9z", 2), 3);
     EXPECT_EQ(CommonUtiles::getIndexOfStr("ab", 0), -1);

@@ -108,9 +108,13 @@ TEST_F(GameDataTest, BattleScoreIsStoredAsOneCompactLine) {
 }
 
 TEST_F(GameDataTest, LongRecordsAreStoredWhole) {
-    std::string big(5000, 'x');
+    // Varied text (quotes included) so a cut, a shift or a lost escape shows, not just a short length.
+    std::string big;
+    for (int i = 0; big.size() < 5000; ++i)
+        big += std::to_string(i) + (i % 7 == 0 ? "'" : ",");
     data->setValueForKey(big, "long_record");
-    EXPECT_EQ(data->getValueForKey("long_record").size(), 5000u);
+    EXPECT_EQ(data->getValueForKey("long_record"), big);
+    EXPECT_EQ(one("select value from game_data where key='long_record'"), big);
 }
 
 TEST_F(GameDataTest, ValuesHandedOverAsSqlTextCannotBecomeSyntax) {
@@ -175,8 +179,19 @@ TEST_F(GameDataTest, ItemSlotsStorePlacesAndPackages) {
     ASSERT_EQ(all->count(), 2);
     EXPECT_EQ(text(static_cast<engine::Dictionary*>(all->getObjectAtIndex(0)), "storetag"), "0");
     EXPECT_EQ(text(static_cast<engine::Dictionary*>(all->getObjectAtIndex(1)), "ptype"), "2");
-    EXPECT_EQ(data->getProsInStoreByType(data->getProTypeByTag(5))->count(),
-              data->getProTypeByTag(5) == data->getProTypeByTag(2) ? 2 : 1);
+    // By the item table's type of each stored kind: kind 5 is an adornment (1), kind 2 armour (2).
+    ASSERT_EQ(data->getProTypeByTag(5), 1);
+    ASSERT_EQ(data->getProTypeByTag(2), 2);
+    const struct {
+        int type;
+        std::vector<std::string> kinds;
+    } byType[] = {{0, {}}, {1, {"5"}}, {2, {"2"}}, {3, {}}};
+    for (const auto& c : byType) {
+        std::vector<std::string> kinds;
+        for (engine::Ref* obj : *data->getProsInStoreByType(c.type))
+            kinds.push_back(text(static_cast<engine::Dictionary*>(obj), "ptype"));
+        EXPECT_EQ(kinds, c.kinds) << "type " << c.type;
+    }
 
     // Packages: a position never set reads -1 and creates the row of six -1.
     EXPECT_EQ(data->getProSlotInHeroPackageByTag(9, 2), -1);

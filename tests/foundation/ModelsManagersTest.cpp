@@ -297,7 +297,12 @@ TEST_F(AudioManagerTest, ConfigShortcutsReachTheManager) {
     FoundationHooks::setAudio(nullptr);
     ASSERT_EQ(callsOf("playEffect").size(), 1u);
     EXPECT_EQ(callsOf("playEffect")[0].name, "audio/button.ogg");
-    EXPECT_NE(QXAudioManager::getInstance()->playingBackgroundMusic(), 0);
+    // The second shortcut is track 2, the world map, looping.
+    EXPECT_EQ(QXAudioManager::getInstance()->playingBackgroundMusic(), QXAudioManager::kMusicWorldMap);
+    const auto plays = callsOf("playMusic");
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].name, "audio/music/world-map.ogg");
+    EXPECT_TRUE(plays[0].loop);
 }
 
 // ---- particles ----

@@ -263,6 +263,7 @@ TEST_F(StoryRecordsTest, ProgressRecordIsCachedAndSavedAsText) {
     Json::Value stored;
     ASSERT_TRUE(jsonParse(rows[0][0], stored));
     EXPECT_EQ(stored["selects"].asString(), "it's");
+    EXPECT_EQ(jsonInt(stored["index"]), 3);
     // A column name that is no plain identifier is refused.
     stories->updateData(1017, "play_count=9,need_to_play", "1");
     EXPECT_EQ(stories->havePlayed(1017), 0);

@@ -41,8 +41,9 @@ TEST_F(ToolkitTest, ToastSitsAtTheBottomCentreAndGoesAfterItsTime) {
     ToastView* toast = ToastView::createText("hello", 1.0f);
     ASSERT_NE(toast, nullptr);
     EXPECT_FLOAT_EQ(toast->getPositionX(), 480.0f);
-    // Plate = text + (40, 30); the toast is centred 30 above the bottom edge.
-    EXPECT_GT(toast->getContentSize().width, 40.0f);
+    // Plate = text + (40, 30): "hello" at size 24 measures 5 x 12 by 30 with the fixed measurer.
+    // The toast is centred 30 above the bottom edge.
+    EXPECT_EQ(toast->getContentSize(), Size(5 * 12 + 40, 30 + 30));
     EXPECT_FLOAT_EQ(toast->getPositionY(), toast->getContentSize().height / 2 + 30.0f);
     frames(30);
     EXPECT_EQ(countToasts(scene), 1);

@@ -70,7 +70,7 @@ TEST_F(ToolkitTest, TitlePlateGrowsWithALongTitleAndTheHelpButtonFollows) {
     EXPECT_FLOAT_EQ(screen.getHelpBtn()->getPositionX(), 258);
     screen.setTitle("A considerably longer title"); // 27 characters at 21 px
     const float label = screen.getTitleLabel()->getContentSize().width;
-    EXPECT_GT(label, 140);
+    EXPECT_FLOAT_EQ(label, 27 * 21.0f); // wide enough to stretch the plate past its frame
     EXPECT_FLOAT_EQ(plate->getContentSize().width, 160 + label);
     EXPECT_FLOAT_EQ(screen.getHelpBtn()->getPositionX(), 160 + label - 42);
     EXPECT_FLOAT_EQ(screen.getHelpBtn()->getPositionY(), 48);

@@ -31,10 +31,15 @@ TEST_F(AnalyticsTest, TheAccountGoesToTheAnalyticsSdkAndTheChannel) {
     GameData* data = openSave();
     ASSERT_NE(data->getDb(), nullptr);
     data->setMer(1234);
+    // Two owned heroes: the level and the force differ from what an empty line-up would give.
+    data->updateHeroData(4, "unlock", "1");
+    data->updateHeroData(11, "unlock", "1");
+    const int heroes = 2;
+    const int force = GameTool::getUserForceValue();
+    ASSERT_GT(force, 0);
     talkingdata_standin::setDeviceId("dev-42");
     QXAnaylitics::setAccount();
 
-    const int heroes = static_cast<int>(data->getUnlockHeros()->count());
     const auto td = talkingdata_standin::state();
     EXPECT_EQ(td.accountId, "dev-42");
     EXPECT_EQ(td.accountCalls, 1);
@@ -53,7 +58,7 @@ TEST_F(AnalyticsTest, TheAccountGoesToTheAnalyticsSdkAndTheChannel) {
                              {"account_gender", none},
                              {"account_profession", none},
                              {"account_friends", none},
-                             {"account_power", std::to_string(GameTool::getUserForceValue())},
+                             {"account_power", std::to_string(force)},
                              {"server_id", "1"},
                              {"server_name", none}};
     EXPECT_EQ(sent, expected);

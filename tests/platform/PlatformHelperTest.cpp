@@ -88,7 +88,11 @@ TEST_F(PlatformHelperTest, TheVictoryCounterRisesByOne) {
 }
 
 TEST_F(PlatformHelperTest, ForceGoesToTheChannelBoardWhenItHasOne) {
-    ASSERT_NE(openSave()->getDb(), nullptr);
+    GameData* data = openSave();
+    ASSERT_NE(data->getDb(), nullptr);
+    data->updateHeroData(4, "unlock", "1");
+    const int force = GameTool::getUserForceValue();
+    ASSERT_GT(force, 0); // an owned hero: a report of nothing would not pass for this one
     host->script(kWrapper, "isSupportFunc", "(Ljava/lang/String;Ljava/lang/String;)Z",
                  HostValue::ofBool(true));
     host->script(kWrapper, "callVoidFunc", "(Ljava/lang/String;Ljava/lang/String;)V");
@@ -97,21 +101,25 @@ TEST_F(PlatformHelperTest, ForceGoesToTheChannelBoardWhenItHasOne) {
     auto calls = callsOf("callVoidFunc");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].args[0].stringValue, "reportScore");
-    EXPECT_EQ(calls[0].args[1].stringValue,
-              "{\"score\":\"" + std::to_string(GameTool::getUserForceValue()) + "\"}\n");
+    EXPECT_EQ(calls[0].args[1].stringValue, "{\"score\":\"" + std::to_string(force) + "\"}\n");
     EXPECT_EQ(callsOf("isSupportFunc")[0].args[1].stringValue, "placeholder");
     EXPECT_TRUE(ktplay_standin::calls().scores.empty());
 }
 
 TEST_F(PlatformHelperTest, ForceGoesToKTPlayOtherwise) {
-    ASSERT_NE(openSave()->getDb(), nullptr);
+    GameData* data = openSave();
+    ASSERT_NE(data->getDb(), nullptr);
+    // The only owned hero is the strongest; with nobody owned the answer would be 25 and force 0.
+    data->updateHeroData(4, "unlock", "1");
+    const int force = GameTool::getForceValueOfHero(4);
+    ASSERT_GT(force, 0);
     ktplay_standin::setEnabled(true);
     PlatformHelper::reportForceScore();
     auto scores = ktplay_standin::calls().scores;
     ASSERT_EQ(scores.size(), 1u);
     EXPECT_EQ(scores[0].board, "TotalPower");
-    EXPECT_EQ(scores[0].score, GameTool::getUserForceValue());
-    EXPECT_EQ(scores[0].tag, std::to_string(GameTool::getStrongestHero()));
+    EXPECT_EQ(scores[0].score, force);
+    EXPECT_EQ(scores[0].tag, "4");
 }
 
 TEST_F(PlatformHelperTest, TheLeaderboardEntryUsesTheChannelOrPushesTheWorldBoard) {

@@ -114,6 +114,9 @@ TEST_F(StoreChannelTest, MissingMethodsGiveDefaults) {
     EXPECT_FALSE(sdk->isStoreAGA());
     sdk->exit();
     EXPECT_EQ(vnSDKUserCC::callStringFunc("anything"), "");
+    // Each query did ask the host (the defaults are not answers made up without asking).
+    for (const char* method : {"storeId", "isNetworkEnable"})
+        EXPECT_FALSE(callsOf(method).empty()) << method;
     for (const auto& call : host->calls())
         EXPECT_EQ(call.status, engine::HostCallStatus::NotFound) << call.method;
 }
@@ -178,6 +181,8 @@ TEST_F(StoreChannelTest, DesktopStandInsAnswerAsAHostThatOffersNothing) {
     EXPECT_FALSE(vnAdsManagerCC::getInstance()->isVideoReady());
     UmengManager::getInstance()->shareImageToWx("shot.png", true);
     drain();
+    for (const char* method : {"storeId", "isNetworkEnable", "isVideoReady", "shareImage"})
+        EXPECT_FALSE(callsOf(method).empty()) << method;
     for (const auto& call : host->calls())
         EXPECT_EQ(call.status, engine::HostCallStatus::Ok) << call.method;
 }
