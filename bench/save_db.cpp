@@ -37,9 +37,13 @@ struct Target {
     PersistProxy* proxy = nullptr;
 };
 
+std::map<bool, Target>& targets() {
+    static std::map<bool, Target> all;
+    return all;
+}
+
 Target& target(bool cipher) {
-    static std::map<bool, Target> targets;
-    Target& t = targets[cipher];
+    Target& t = targets()[cipher];
     if (t.db) return t;
     if (cipher) {
         engine::UserDefault::setInMemoryForTests(true);
@@ -54,6 +58,17 @@ Target& target(bool cipher) {
     }
     sqlite3_exec(t.db, kSchema, nullptr, nullptr, nullptr);
     return t;
+}
+
+// Closes both databases (the cipher one through its proxy) before their folder is removed.
+void closeTargets() {
+    for (auto& [cipher, t] : targets()) {
+        if (t.proxy)
+            t.proxy->release();
+        else if (t.db)
+            sqlite3_close_v2(t.db);
+        t = Target{};
+    }
 }
 
 void writeTransactions(benchmark::State& state, bool cipher) {
@@ -126,6 +141,7 @@ int main(int argc, char** argv) {
     std::printf("write transactions/s cipher/plain ratio: %.3f\n",
                 ratio("BM_WriteTransactions_Cipher", "BM_WriteTransactions_Plain"));
     std::printf("reads/s cipher/plain ratio: %.3f\n", ratio("BM_Reads_Cipher", "BM_Reads_Plain"));
+    closeTargets();
     engine::AutoreleasePool pool;
     std::error_code ec;
     std::filesystem::remove_all(benchDir(), ec);
