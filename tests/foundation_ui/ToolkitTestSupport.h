@@ -1,6 +1,5 @@
-// Shared fixture of the toolkit tests: a fresh director with a 960 x 640 headless view running
-// one scene, the fixed text measurer, an injector feeding the real dispatcher, frame stepping,
-// solid frames registered by name, and a recorder of the sounds the toolkit asks for.
+// Shared fixture of the toolkit tests: the shared running-scene fixture on a 960 x 640 view,
+// with the fixed text measurer and a recorder of the sounds the toolkit asks for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DirectorTestSupport.h"
 #include "files/FileUtils.h"
 #include "foundation/Config.h"
 #include "foundation/FoundationHooks.h"
@@ -43,18 +43,13 @@ class SoundRecorder : public AudioShortcutsHook {
     std::vector<std::string> sounds;
 };
 
-class ToolkitTest : public ::testing::Test {
+class ToolkitTest : public testsupport::RunningSceneTest {
   protected:
+    ToolkitTest() : RunningSceneTest("toolkit", 960, 640) {}
+
     void SetUp() override {
-        Director::destroyInstance();
-        EngineThreadQueue::resetForTests();
         TextMeasurer::set(std::make_unique<FixedTextMeasurer>());
-        director = Director::getInstance();
-        director->setOpenGLView(HeadlessGLView::createWithRect("toolkit", Rect(0, 0, 960, 640)));
-        scene = Scene::create();
-        director->runWithScene(scene);
-        director->tick(0);
-        injector = std::make_unique<InputInjector>(director->getEventDispatcher());
+        RunningSceneTest::SetUp();
         FoundationHooks::setAudio(&recorder);
     }
 
@@ -62,62 +57,14 @@ class ToolkitTest : public ::testing::Test {
         FoundationHooks::setAudio(nullptr);
         ToastView::clear();
         StuckView::destroyInstance();
-        injector.reset();
         LayoutLoader::destroyInstance();
-        Director::destroyInstance();
-        AutoreleasePool::framePool()->drain();
-        SpriteFrameCache::destroyInstance();
-        TextureCache::destroyInstance();
-        EngineThreadQueue::resetForTests();
+        RunningSceneTest::TearDown();
         TextMeasurer::set(nullptr);
         Config::resetCachesForTests();
         FileUtils::destroyInstance();
     }
 
-    void frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i)
-            director->tick(dt);
-    }
-
-    // Registers a w x h single-colour frame under `name` in the frame cache.
-    static SpriteFrame* solidFrame(const std::string& name, int w, int h,
-                                   Color4B color = Color4B(200, 80, 40, 255)) {
-        std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
-        for (std::size_t i = 0; i < px.size(); i += 4) {
-            px[i] = color.r;
-            px[i + 1] = color.g;
-            px[i + 2] = color.b;
-            px[i + 3] = color.a;
-        }
-        Image image;
-        if (!image.initWithRawData(px.data(), w, h)) return nullptr;
-        Texture2D* tex = Texture2D::createWithImage(image);
-        if (!tex) return nullptr;
-        SpriteFrame* frame = SpriteFrame::createWithTexture(tex, Rect(0, 0, float(w), float(h)));
-        SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
-        return frame;
-    }
-
-    // A fixed-priority listener after the scene graph that counts the touches it is offered.
-    void installCatchAll() {
-        auto* l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*, Event*) {
-            ++catchAllBegan;
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithFixedPriority(l, 100);
-    }
-
-    void tap(const Vec2& p, int id = 0) {
-        injector->touchBegan(id, p);
-        injector->touchEnded(id, p);
-    }
-
-    Director* director = nullptr;
-    Scene* scene = nullptr;
-    std::unique_ptr<InputInjector> injector;
     SoundRecorder recorder;
-    int catchAllBegan = 0;
 };
 
 } // namespace toolkittest

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/Ref.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListenerTouch.h"
 #include "input/InputInjector.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
@@ -45,14 +47,15 @@ inline void stepFrames(engine::Director* director, int n, float dt = 1.0f / 60.0
         director->tick(dt);
 }
 
-// A fresh director with a 480 x 320 headless view running one empty scene, and an injector
-// on its dispatcher; the frame and texture caches are emptied afterwards.
+// A fresh director with a headless view (480 x 320 unless given) running one empty scene, and
+// an injector on its dispatcher; the frame and texture caches are emptied afterwards.
 class RunningSceneTest : public ::testing::Test {
   protected:
-    explicit RunningSceneTest(std::string viewName = "test") : _viewName(std::move(viewName)) {}
+    explicit RunningSceneTest(std::string viewName = "test", float width = 480, float height = 320)
+        : _viewName(std::move(viewName)), _width(width), _height(height) {}
 
     void SetUp() override {
-        director = freshHeadlessDirector(_viewName, 480, 320);
+        director = freshHeadlessDirector(_viewName, _width, _height);
         scene = engine::Scene::create();
         director->runWithScene(scene);
         director->tick(0);
@@ -69,6 +72,22 @@ class RunningSceneTest : public ::testing::Test {
     }
 
     void frames(int n, float dt = 1.0f / 60.0f) { stepFrames(director, n, dt); }
+
+    // A fixed-priority listener after the scene graph that claims everything it is offered,
+    // so a test can see whether a touch got past the nodes above it.
+    void installCatchAll() {
+        auto* l = engine::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            ++catchAllBegan;
+            return true;
+        };
+        director->getEventDispatcher()->addEventListenerWithFixedPriority(l, 100);
+    }
+
+    void tap(const engine::Vec2& p, int id = 0) {
+        injector->touchBegan(id, p);
+        injector->touchEnded(id, p);
+    }
 
     // Registers a w x h single-colour frame under `name` in the frame cache; null on failure.
     static engine::SpriteFrame* solidFrame(const std::string& name, int w, int h,
@@ -92,9 +111,11 @@ class RunningSceneTest : public ::testing::Test {
     engine::Director* director = nullptr;
     engine::Scene* scene = nullptr;
     std::unique_ptr<engine::InputInjector> injector;
+    int catchAllBegan = 0;
 
   private:
     std::string _viewName;
+    float _width, _height;
 };
 
 } // namespace testsupport

@@ -21,22 +21,6 @@ class UiTest : public testsupport::RunningSceneTest {
   protected:
     UiTest() : RunningSceneTest("ui") {}
 
-    // A fixed-priority listener after the scene graph that claims everything it is offered,
-    // so a test can see whether a touch got past the nodes above it.
-    void installCatchAll() {
-        auto* l = EventListenerTouchOneByOne::create();
-        l->onTouchBegan = [this](Touch*, Event*) {
-            ++catchAllBegan;
-            return true;
-        };
-        director->getEventDispatcher()->addEventListenerWithFixedPriority(l, 100);
-    }
-
-    void tap(const Vec2& p, int id = 0) {
-        injector->touchBegan(id, p);
-        injector->touchEnded(id, p);
-    }
-
     // Feeds one touch (id 0) through phases: 'b'egan, 'm'oved, 'e'nded, 'c'ancelled.
     void play(const std::vector<std::pair<char, Vec2>>& steps) {
         for (const auto& [phase, p] : steps) {
@@ -46,8 +30,6 @@ class UiTest : public testsupport::RunningSceneTest {
             if (phase == 'c') injector->touchCancelled(0, p);
         }
     }
-
-    int catchAllBegan = 0;
 };
 
 } // namespace uitest
