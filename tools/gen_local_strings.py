@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes data/LocalString.json for each language folder (content/en/, content/zh/) from the
-table below: key -> (English, simplified Chinese). Texts used as printf formats carry exactly
-the conversions the code passes, in that order. Run by hand after editing; outputs are
-committed.
+table below and the tables of tools/local_strings/*.py (one per screen area, each a TEXTS dict
+of the same shape): key -> (English, simplified Chinese). A key given twice is an error. Texts
+used as printf formats carry exactly the conversions the code passes, in that order. Run by
+hand after editing; outputs are committed.
 
 Usage: gen_local_strings.py [content dir]
 """
+import importlib.util
 import json
 import os
 import sys
@@ -248,11 +250,28 @@ def item_grade_type():
     return kinds
 
 
+def area_tables():
+    """(file name, TEXTS) of every tools/local_strings/*.py, in name order."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "local_strings")
+    tables = []
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        if name.endswith(".py") and not name.startswith("_"):
+            spec = importlib.util.spec_from_file_location("local_strings_" + name[:-3], os.path.join(folder, name))
+            module = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(module)
+            tables.append((name, module.TEXTS))
+    return tables
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "content")
     en, zh = {}, {}
-    for key, (e, z) in TEXTS.items():
-        en[key], zh[key] = e, z
+    for origin, table in [("gen_local_strings.py", TEXTS)] + area_tables():
+        for key, (e, z) in table.items():
+            if key in en:
+                sys.stderr.write("gen_local_strings: key %r given twice (again in %s)\n" % (key, origin))
+                return 1
+            en[key], zh[key] = e, z
     for tag, (g, t) in enumerate(item_grade_type()):
         en[f"pro_{tag}"] = f"{EN_GRADE[g]} {EN_ITEM[t]} {tag}"
         zh[f"pro_{tag}"] = f"{ZH_GRADE[g]}{ZH_ITEM[t]}{tag}"

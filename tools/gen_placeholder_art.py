@@ -2,8 +2,9 @@
 """Writes the placeholder art of the content pack into a staged `default` folder.
 
 - image/<sheet>.plist + image/<sheet>.png for every sheet of the 32 sheet groups: each frame
-  the screens look up, with a fixed size where layouts depend on it, as a flat tile with a
-  darker border; frames of a two-sheet group are split between its sheets.
+  the screens look up, with a fixed size where layouts depend on it, as a tile in the name's
+  colour with a darker border and a short label (LABELS, else the name's last word); frames of
+  a two-sheet group are split between its sheets.
 - particle/<name>.plist + particle/particle_dot.png for the battle particle files.
 - image/gather/gather_<id>.png for every collection piece of data/gather_pro_info.plist.
 
@@ -11,9 +12,9 @@ Usage: gen_placeholder_art.py <staged default folder>
 """
 import os
 import plistlib
-import struct
 import sys
-import zlib
+
+import qxart
 
 
 def rng(stem, a, b):
@@ -134,61 +135,17 @@ PARTICLES = [
 ]
 
 
-def png_bytes(width, height, rows):
-    """A PNG (8-bit RGBA) from `rows`, a list of `height` byte strings of width * 4 bytes."""
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b"")
+# Labels where the frame's short name would not say what it is (default: qxart.short_label).
+LABELS = {}
 
 
-def colour_of(name):
-    h = zlib.crc32(name.encode("utf-8"))
-    return (80 + (h & 0x7F), 80 + ((h >> 8) & 0x7F), 80 + ((h >> 16) & 0x7F), 255)
-
-
-def pack_frames(names):
-    """Shelf packing: (name, x, y, w, h) for each frame and the sheet size."""
-    placed, x, y, shelf = [], 0, 0, 0
-    for name in names:
-        w, h = SIZES.get(name, (64, 64))
-        if x + w > SHEET_WIDTH:
-            x, y, shelf = 0, y + shelf + 2, 0
-        placed.append((name, x, y, w, h))
-        x += w + 2
-        shelf = max(shelf, h)
-    return placed, (SHEET_WIDTH if placed else 2, (y + shelf) if placed else 2)
+def frame_canvas(name):
+    w, h = SIZES.get(name, (64, 64))
+    return qxart.label_tile(name, w, h, LABELS.get(name))
 
 
 def write_sheet(folder, sheet, names):
-    placed, (width, height) = pack_frames(names)
-    rows = [bytearray(width * 4) for _ in range(height)]
-    frames = {}
-    for name, x, y, w, h in placed:
-        r, g, b, a = colour_of(name)
-        fill = bytes((r, g, b, a)) * w
-        edge = bytes((r // 2, g // 2, b // 2, a)) * w
-        for row in range(h):
-            line = edge if row in (0, h - 1) else fill
-            rows[y + row][x * 4:(x + w) * 4] = line
-            rows[y + row][x * 4:x * 4 + 4] = edge[:4]
-            rows[y + row][(x + w - 1) * 4:(x + w) * 4] = edge[:4]
-        frames[name + ".png"] = {
-            "frame": "{{%d,%d},{%d,%d}}" % (x, y, w, h),
-            "offset": "{0,0}",
-            "rotated": False,
-            "sourceColorRect": "{{0,0},{%d,%d}}" % (w, h),
-            "sourceSize": "{%d,%d}" % (w, h),
-        }
-    with open(os.path.join(folder, sheet + ".png"), "wb") as f:
-        f.write(png_bytes(width, height, rows))
-    doc = {"frames": frames,
-           "metadata": {"format": 2, "textureFileName": sheet + ".png", "size": "{%d,%d}" % (width, height)}}
-    with open(os.path.join(folder, sheet + ".plist"), "wb") as f:
-        plistlib.dump(doc, f)
+    qxart.write_sheet(folder, sheet, [(n + ".png", frame_canvas(n)) for n in names], SHEET_WIDTH)
 
 
 def write_sheets(default_folder):
@@ -203,47 +160,9 @@ def write_sheets(default_folder):
 
 def write_particles(default_folder):
     folder = os.path.join(default_folder, "particle")
-    os.makedirs(folder, exist_ok=True)
-    size = 16
-    rows = []
-    for y in range(size):
-        row = bytearray()
-        for x in range(size):
-            d = ((x - 7.5) ** 2 + (y - 7.5) ** 2) ** 0.5
-            alpha = max(0, min(255, int(255 * (1.0 - d / 8.0))))
-            row += bytes((255, 255, 255, alpha))
-        rows.append(row)
-    with open(os.path.join(folder, "particle_dot.png"), "wb") as f:
-        f.write(png_bytes(size, size, rows))
+    qxart.write_dot_texture(folder)
     for name, loops in PARTICLES:
-        h = zlib.crc32(name.encode("utf-8"))
-        doc = {
-            "maxParticles": 30, "duration": -1.0 if loops else 0.6, "emitterType": 0,
-            "particleLifespan": 0.5, "particleLifespanVariance": 0.2, "angle": 90.0, "angleVariance": 180.0,
-            "speed": 60.0, "speedVariance": 20.0, "gravityx": 0.0, "gravityy": 0.0,
-            "sourcePositionx": 0.0, "sourcePositiony": 0.0, "sourcePositionVariancex": 6.0,
-            "sourcePositionVariancey": 6.0, "startParticleSize": 12.0, "startParticleSizeVariance": 4.0,
-            "finishParticleSize": 2.0, "finishParticleSizeVariance": 0.0,
-            "startColorRed": (h & 0xFF) / 255.0, "startColorGreen": ((h >> 8) & 0xFF) / 255.0,
-            "startColorBlue": ((h >> 16) & 0xFF) / 255.0, "startColorAlpha": 1.0,
-            "finishColorRed": 1.0, "finishColorGreen": 1.0, "finishColorBlue": 1.0, "finishColorAlpha": 0.0,
-            "blendFuncSource": 770, "blendFuncDestination": 1, "textureFileName": "particle_dot.png",
-        }
-        with open(os.path.join(folder, name + ".plist"), "wb") as f:
-            plistlib.dump(doc, f)
-
-
-def tile_rows(name, w, h):
-    """Rows of a flat tile of the name's colour with a darker border."""
-    r, g, b, a = colour_of(name)
-    fill, edge = bytes((r, g, b, a)), bytes((r // 2, g // 2, b // 2, a))
-    rows = []
-    for y in range(h):
-        if y in (0, h - 1):
-            rows.append(edge * w)
-        else:
-            rows.append(edge + fill * (w - 2) + edge)
-    return rows
+        qxart.write_particle(folder, name, loops)
 
 
 def write_gather_pictures(default_folder):
@@ -254,8 +173,7 @@ def write_gather_pictures(default_folder):
     os.makedirs(folder, exist_ok=True)
     for piece in pieces:
         name = "gather_%s" % piece
-        with open(os.path.join(folder, name + ".png"), "wb") as f:
-            f.write(png_bytes(64, 64, tile_rows(name, 64, 64)))
+        qxart.label_tile(name, 64, 64, "G%s" % piece, shape="hexagon").save(os.path.join(folder, name + ".png"))
 
 
 def main():

@@ -8,7 +8,7 @@
 #include <map>
 #include <sstream>
 
-#include "../foundation/GameDataFixture.h"
+#include "GameDataFixture.h"
 #include "foundation/QXAssetsManager.h"
 #include "foundation/ui/CSBLoader.h"
 #include "render/Image.h"

@@ -1,7 +1,7 @@
 // The item information panel of GameTool over a fixture item table and save.
 #include <gtest/gtest.h>
 
-#include "../foundation/ModelsFixture.h"
+#include "ModelsFixture.h"
 #include "foundation/GameData.h"
 #include "foundation/GameTool.h"
 #include "foundation/ProModel.h"

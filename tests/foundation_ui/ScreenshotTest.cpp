@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "../foundation/GameDataFixture.h"
+#include "GameDataFixture.h"
 #include "foundation/GameTool.h"
 #include "foundation/ProModel.h"
 #include "foundation/QXAssetsManager.h"
