@@ -35,6 +35,7 @@
 #include "foundation/ui/ToastView.h"
 #include "loaders/LayoutLoader.h"
 #include "render/Font.h"
+#include "render/Image.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -149,6 +150,46 @@ class CampaignTest : public savetest::SaveDataTest {
         engine::FileUtils::getInstance()->purgeCachedEntries();
         Config::resetCachesForTests();
         StoryDialogManager::destroyInstance();
+        CityChatManager::destroyInstance();
+    }
+
+    // Writes a sprite sheet into the overlay: <sheet>.png with the named frames of w x h side by
+    // side (each a solid colour) and <sheet>.plist describing them.
+    void writeOverlaySheet(const std::string& sheet, const std::vector<std::string>& frames, int w, int h) {
+        const int width = w * int(frames.size());
+        std::vector<unsigned char> px(std::size_t(width * h * 4));
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            const std::size_t column = (i / 4) % std::size_t(width) / std::size_t(w);
+            px[i] = static_cast<unsigned char>(60 + 40 * (column % 5));
+            px[i + 1] = 120;
+            px[i + 2] = static_cast<unsigned char>(200 - 30 * (column % 4));
+            px[i + 3] = 255;
+        }
+        engine::Image image;
+        ASSERT_TRUE(image.initWithRawData(px.data(), width, h));
+        const std::string base = overlay + "/" + sheet;
+        std::filesystem::create_directories(std::filesystem::path(base).parent_path());
+        ASSERT_TRUE(image.saveToFile(base + ".png"));
+        engine::ValueMap frameMap;
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const std::string rect = "{{" + std::to_string(int(i) * w) + ",0},{" + std::to_string(w) + "," +
+                                     std::to_string(h) + "}}";
+            frameMap[frames[i]] = engine::Value(
+                dict({{"frame", rect},
+                      {"offset", "{0,0}"},
+                      {"rotated", false},
+                      {"sourceColorRect", "{{0,0},{" + std::to_string(w) + "," + std::to_string(h) + "}}"},
+                      {"sourceSize", "{" + std::to_string(w) + "," + std::to_string(h) + "}"}}));
+        }
+        const std::string textureName = std::filesystem::path(base).filename().string() + ".png";
+        engine::ValueMap doc = dict(
+            {{"frames", engine::Value(frameMap)},
+             {"metadata",
+              engine::Value(dict({{"format", 2},
+                                  {"textureFileName", textureName},
+                                  {"size", "{" + std::to_string(width) + "," + std::to_string(h) + "}"}}))}});
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(doc, base + ".plist"));
+        engine::FileUtils::getInstance()->purgeCachedEntries();
     }
 
     // Effect names played so far, in order.
