@@ -57,17 +57,17 @@ def big_title(cv, text, cy, colour, scale=8):
 def write_backgrounds(default):
     splash = gradient(960, 640, (30, 20, 60), (140, 60, 40))
     big_title(splash, "QUORMARKINTH", 240, (255, 220, 120, 255))
-    big_title(splash, "SPLASH", 360, (255, 255, 255, 255), 6)
+    big_title(splash, "SPLASH", 360, (255, 255, 255, 255), 8)
     save_jpeg(splash, default, "image/splash.jpg")
 
     menu = gradient(960, 640, (90, 150, 210), (200, 230, 170))
     menu.rect(0, 520, 960, 120, (90, 140, 70, 255))
-    big_title(menu, "ML BG", 40, (40, 60, 90, 255), 5)
+    big_title(menu, "MAIN MENU", 40, (40, 60, 90, 255), 8)
     save_jpeg(menu, default, "image/ml_bg.jpg")
 
     credits = gradient(960, 640, (60, 40, 30), (120, 90, 60))
     big_title(credits, "CREDITS", 280, (250, 230, 190, 255), 8)
-    big_title(credits, "ABOUT2", 400, (200, 180, 150, 255), 4)
+    big_title(credits, "ABOUT2", 400, (200, 180, 150, 255), 8)
     save_jpeg(credits, default, "image/about2.jpg")
 
     # The credit pictures shown in simplified Chinese, in the order the screen cycles them.
@@ -152,7 +152,7 @@ def write_panels(default):
     for i in range(7):
         colour = qxart.hue(i, 7, 0.45, 0.6)
         page = gradient(960, 640, colour[:3], qxart.darker(colour, 0.5)[:3])
-        big_title(page, "STORYBOARD %d" % i, 64, (255, 240, 200, 255), 6)
+        big_title(page, "STORYBOARD %d" % i, 64, (255, 240, 200, 255), 8)
         save_jpeg(page, default, "image/start_animation_%d.jpg" % i)
         emblem = qxart.label_tile("start_emblem_%d" % i, 220, 220, "PAGE %d" % i,
                                   colour=qxart.hue(i + 3, 7, 0.7, 0.95), shape=qxart.SHAPES[i % len(qxart.SHAPES)])
