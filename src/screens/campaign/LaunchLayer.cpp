@@ -1,0 +1,37 @@
+// LaunchLayer: splash picture and the timed hand-over to the main menu.
+#include "screens/campaign/LaunchLayer.h"
+
+#include <algorithm>
+
+#include "foundation/Config.h"
+#include "render/Sprite.h"
+#include "scene/Director.h"
+#include "scene/Scene.h"
+#include "screens/campaign/MenuLayer.h"
+
+engine::Scene* LaunchLayer::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LaunchLayer* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+LaunchLayer* LaunchLayer::create() {
+    return engine::createAndInit<LaunchLayer>();
+}
+
+bool LaunchLayer::init() {
+    if (!Layer::init()) return false;
+    const engine::Size screen = Config::ScreenSize();
+    engine::Sprite* splash = engine::Sprite::create("image/splash.jpg");
+    if (!splash) splash = engine::Sprite::createPlaceholder("image/splash.jpg", Config::DesignSize);
+    // Uniformly by the larger ratio, so the picture covers the whole screen.
+    splash->setScale(std::max(screen.width / Config::DesignSize.width, screen.height / Config::DesignSize.height));
+    splash->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(splash);
+    scheduleOnce([this](float dt) { startGame(dt); }, kSplashSeconds, "start_game");
+    return true;
+}
+
+void LaunchLayer::startGame(float) {
+    if (engine::Scene* menu = MenuLayer::scene()) engine::Director::getInstance()->replaceScene(menu);
+}

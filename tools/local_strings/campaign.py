@@ -1,0 +1,62 @@
+"""Texts of the campaign screens: the world map's chapter and hidden-battle names, the battle
+titles and descriptions of the battle selection and the difficulty box, and the intro
+storyboard's pages. key -> (English, simplified Chinese)."""
+
+# ---- world map, battle selection, difficulty box, storyboard ----------------------------------
+
+CHAPTERS = [
+    ("Reed Marsh", "芦苇荡"),
+    ("Willow Ford", "柳树渡"),
+    ("Black Pine Ridge", "黑松岭"),
+    ("Stone Gate Pass", "石门关"),
+    ("Daming Road", "大名官道"),
+    ("Lotus Lake", "莲花湖"),
+    ("Red Cliff Camp", "赤崖营"),
+    ("Iron Bridge", "铁索桥"),
+    ("Xiangyang Plain", "襄阳平原"),
+    ("Northern Fort", "北方要塞"),
+    ("Dragon Valley", "卧龙谷"),
+]
+
+BATTLES = [
+    ("Scouts", "探子"),
+    ("Ambush", "伏击"),
+    ("Supply Raid", "劫粮"),
+    ("Night March", "夜行"),
+    ("The Warlord", "敌将"),
+]
+
+STORYBOARD = [
+    ("Long ago, the realm fell into the hands of greedy officials.",
+     "很久以前，天下落入贪官污吏之手。"),
+    ("Farmers lost their fields, and soldiers lost their pay.",
+     "百姓失去了田地，士兵领不到军饷。"),
+    ("In the marshes of Liangshan, brave outlaws gathered.",
+     "梁山泊的水泊之中，好汉们聚集起来。"),
+    ("They swore to defend the weak and stand together.",
+     "他们立誓扶弱济困，同生共死。"),
+    ("But the court sent an army to crush the mountain.",
+     "然而朝廷派出大军，要踏平梁山。"),
+    ("The heroes raised their banners and readied their towers.",
+     "好汉们竖起大旗，筑起了箭塔。"),
+    ("Now their chief waits for you at Liangshan.",
+     "如今寨主正在梁山等你。"),
+]
+
+TEXTS = {
+    "hidden_0": ("Hidden Cave", "隐秘山洞"),
+    "hidden_1": ("Old Shrine", "古庙"),
+}
+for _m, (_en, _zh) in enumerate(CHAPTERS):
+    TEXTS["chapter_%d" % _m] = (_en, _zh)
+    TEXTS["battleTitle%d" % _m] = ("Chapter %d: %s" % (_m + 1, _en), "第%d章：%s" % (_m + 1, _zh))
+    TEXTS["battleDescription%d" % _m] = (
+        "Enemy bands hold %s. Win its five battles to open the road ahead." % _en,
+        "敌军占据了%s。赢下这里的五场战斗，打通前方的道路。" % _zh)
+    for _b, (_ben, _bzh) in enumerate(BATTLES):
+        TEXTS["battleTitle%d_%d" % (_m, _b)] = ("%s - %s" % (_en, _ben), "%s·%s" % (_zh, _bzh))
+        TEXTS["battleDescription%d_%d" % (_m, _b)] = (
+            "Battle %d of %s: %s." % (_b + 1, _en, _ben.lower()),
+            "%s第%d战：%s。" % (_zh, _b + 1, _bzh))
+for _p, (_en, _zh) in enumerate(STORYBOARD):
+    TEXTS["start_animation_dialog_%d" % _p] = (_en, _zh)
