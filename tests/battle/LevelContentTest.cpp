@@ -28,6 +28,7 @@
 #include "files/FileUtils.h"
 #include "files/Plist.h"
 #include "foundation/CommonUtiles.h"
+#include "render/tmx/TMXTiledMap.h"
 
 namespace {
 
@@ -130,7 +131,8 @@ std::vector<std::pair<Vec2, Vec2>> roadPieces(BattleLevel* level) {
 }
 
 void expectPlayable(BattleLevel* level, const Shipped& s) {
-    // Routes of two points or more, each ending at a castle that takes enemies.
+    // Routes of two points or more, each ending at a castle that takes enemies and has a ruin
+    // layer ("castle_old<k>") to show when it falls.
     ASSERT_GT(level->getRoutes()->count(), 0);
     for (engine::Ref* r : *level->getRoutes()) {
         auto* route = static_cast<Array*>(r);
@@ -138,7 +140,12 @@ void expectPlayable(BattleLevel* level, const Shipped& s) {
         auto* end = static_cast<WayPoint*>(route->getLastObject());
         EXPECT_GE(end->getCastle(), 0);
         EXPECT_GE(end->getCastleHp(), 1);
+        EXPECT_NE(level->getTiledMap()->getLayer("castle_old" + std::to_string(end->getCastle())), nullptr);
     }
+    ASSERT_NE(level->getTiledMap()->getLayer("castle"), nullptr);
+    EXPECT_EQ(level->getTiledMap()->getContentSize(), engine::Size(kMapW, kMapH));
+    for (const std::string& image : level->getTiledMap()->getTilesetImageNames())
+        EXPECT_TRUE(std::filesystem::is_regular_file(image)) << image;
     // Places inside the map, off the roads, the segments and one another.
     const Rect mapRect(0, 0, kMapW, kMapH);
     const auto pieces = roadPieces(level);
@@ -245,8 +252,16 @@ TEST_F(LevelContentTest, PackHoldsEveryLevelMapAndMirror) {
             staged("data/levelData/levelData" + std::to_string(b) + "_tutorial.plist")));
     const auto all = challenges();
     EXPECT_FALSE(all.empty());
+    // Each challenge map has tile-set pictures of its own: its preview frees them.
+    std::vector<std::string> images = engine::TMXTiledMap::create("map0.tmx")->getTilesetImageNames();
     for (const Challenge& c : all) {
         EXPECT_TRUE(std::filesystem::is_regular_file(staged("map/" + c.mapfile))) << c.mapfile;
+        engine::TMXTiledMap* map = engine::TMXTiledMap::create(c.mapfile);
+        ASSERT_NE(map, nullptr) << c.mapfile;
+        for (const std::string& image : map->getTilesetImageNames()) {
+            EXPECT_EQ(std::find(images.begin(), images.end(), image), images.end()) << image;
+            images.push_back(image);
+        }
         EXPECT_TRUE(std::filesystem::is_regular_file(
             staged("data/challengeData/challengeData" + std::to_string(c.tag + 5 * c.city) + ".plist")));
     }
