@@ -60,3 +60,17 @@ for _m, (_en, _zh) in enumerate(CHAPTERS):
             "%s第%d战：%s。" % (_zh, _b + 1, _bzh))
 for _p, (_en, _zh) in enumerate(STORYBOARD):
     TEXTS["start_animation_dialog_%d" % _p] = (_en, _zh)
+
+# ---- city screens: challenge box, help book, stories ----------------------------------------
+
+CHALLENGES = [
+    [("Bandit Fort", "山寨"), ("River Crossing", "渡口"), ("Tiger Hill", "景阳冈")],
+    [("Prison Break", "劫狱"), ("Market Riot", "闹市"), ("Lantern Night", "元宵夜")],
+    [("City Walls", "城墙"), ("Han River", "汉水"), ("Last Stand", "死守")],
+]
+for _c, _maps in enumerate(CHALLENGES):
+    for _t, (_en, _zh) in enumerate(_maps):
+        TEXTS["cmap_%d_%d" % (_c, _t)] = (_en, _zh)
+        TEXTS["cmap_%d_%d_info" % (_c, _t)] = (
+            "Challenge %d of this city: hold %s against waves of the court's troops." % (_t + 1, _en),
+            "本城第%d个挑战：在%s抵挡朝廷大军的进攻。" % (_t + 1, _zh))

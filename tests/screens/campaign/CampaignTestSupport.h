@@ -36,6 +36,7 @@
 #include "loaders/LayoutLoader.h"
 #include "render/Font.h"
 #include "render/Image.h"
+#include "render/Label.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -190,6 +191,25 @@ class CampaignTest : public savetest::SaveDataTest {
                                   {"size", "{" + std::to_string(width) + "," + std::to_string(h) + "}"}}))}});
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(doc, base + ".plist"));
         engine::FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    // The text of the toast on screen ("" without one).
+    static std::string toastText() {
+        ToastView* toast = ToastView::current();
+        return toast ? firstLabelText(toast) : std::string();
+    }
+    static std::string firstLabelText(engine::Node* node) {
+        if (auto* label = dynamic_cast<engine::Label*>(node)) return label->getString();
+        for (engine::Node* child : node->getChildren()) {
+            std::string text = firstLabelText(child);
+            if (!text.empty()) return text;
+        }
+        return std::string();
+    }
+    // The middle of a node in world space (where a tap on it lands).
+    static engine::Vec2 centreOf(engine::Node* node) {
+        return node->convertToWorldSpace(
+            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
 
     // Effect names played so far, in order.
