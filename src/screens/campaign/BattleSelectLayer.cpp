@@ -128,7 +128,7 @@ bool BattleSelectLayer::init() {
     const engine::Size size = getContentSize();
 
     engine::Sprite* bg = engine::Sprite::create("image/ml_bg.jpg");
-    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", Config::DesignSize);
+    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", engine::Size(960, 640));
     bg->setColor(engine::Color3B(100, 100, 100));
     bg->setScale(Config::ratio_X(), Config::ratio_y());
     bg->setPosition(size.width / 2, size.height / 2);
