@@ -76,6 +76,22 @@ TEST_F(PersistProxyTest, LostFlagLeavesAnEncipheredFileUnchangedAndReadable) {
     EXPECT_EQ(cell(proxy->query("select count(*) as n from kv"), 0, "n"), "2");
 }
 
+TEST_F(PersistProxyTest, LeftoverOfAnInterruptedKeyChangeIsRemovedAtOpen) {
+    const std::string plain = tmp.file("plain.db");
+    makePlain(plain);
+    const std::string path = tmp.file("coded.db");
+    savetest::writeBytes(path, savetest::ecb(savetest::readBytes(plain), saveDatabasePassword(), true));
+    const auto bytes = savetest::readBytes(path);
+    // A key change killed before its rename: the file is whole, a partial copy lies beside it.
+    savetest::writeBytes(path + "-rekey", std::vector<unsigned char>(3000, 0x5a));
+    engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, true);
+    PersistProxy* proxy = PersistProxy::createWithFile(path);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path + "-rekey"));
+    EXPECT_EQ(savetest::readBytes(path), bytes);
+    EXPECT_EQ(cell(proxy->query("select count(*) as n from kv"), 0, "n"), "2");
+}
+
 TEST_F(PersistProxyTest, BadStatementsGiveEmptyRowsAndFailureCodes) {
     engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, true);
     PersistProxy* proxy = PersistProxy::createWithFile(tmp.file("empty.db"));
