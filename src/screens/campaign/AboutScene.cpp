@@ -67,7 +67,7 @@ bool AboutScene::init() {
 
     const engine::Size size = getContentSize();
     engine::Sprite* picture = engine::Sprite::create("image/about2.jpg");
-    if (!picture) picture = engine::Sprite::createPlaceholder("image/about2.jpg", Config::DesignSize);
+    if (!picture) picture = engine::Sprite::createPlaceholder("image/about2.jpg", engine::Size(960, 640));
     picture->setScale(Config::ratio_X(), Config::ratio_y());
     picture->setPosition(size.width / 2, size.height / 2);
     addChild(picture);

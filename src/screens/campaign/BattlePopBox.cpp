@@ -32,9 +32,13 @@ BattlePopBox* BattlePopBox::create() {
 }
 
 bool BattlePopBox::isDifficultyLocked(int difficulty, engine::Dictionary* mapRow) {
-    if (difficulty <= 0) return false;
-    const int won = mapRow ? mapRow->valueForKey(CommonUtiles::formatString("dlv%d", difficulty - 1))->intValue() : 0;
-    return won <= 4;
+    // Each harder difficulty needs five wins at every easier one, so hard stays locked while
+    // easy is unfinished even in a save whose normal column says otherwise.
+    for (int easier = 0; easier < difficulty && easier < 2; ++easier) {
+        const int won = mapRow ? mapRow->valueForKey(CommonUtiles::formatString("dlv%d", easier))->intValue() : 0;
+        if (won <= 4) return true;
+    }
+    return false;
 }
 
 bool BattlePopBox::init() {

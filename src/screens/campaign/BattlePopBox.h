@@ -38,7 +38,7 @@ class BattlePopBox : public engine::Node, public BuilderInterface {
                                                                  const char* selectorName) override;
 
     // Whether difficulty `difficulty` is locked on a map row: normal needs five easy wins
-    // ("dlv0" above 4), hard five normal wins ("dlv1" above 4); easy is always open.
+    // ("dlv0" above 4), hard five normal wins ("dlv1" above 4) as well; easy is always open.
     static bool isDifficultyLocked(int difficulty, engine::Dictionary* mapRow);
 
     BattleSelBtn* getSelectedButton() const { return _selected; }

@@ -41,6 +41,7 @@
 #include "screens/campaign/BattleSelBtn.h"
 #include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/MapSelectLayer.h"
+#include "screens/campaign/StoryDialog.h"
 #include "ui/ControlButton.h"
 #include "ui/UIButton.h"
 
@@ -127,7 +128,7 @@ bool BattleSelectLayer::init() {
     const engine::Size size = getContentSize();
 
     engine::Sprite* bg = engine::Sprite::create("image/ml_bg.jpg");
-    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", Config::DesignSize);
+    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", engine::Size(960, 640));
     bg->setColor(engine::Color3B(100, 100, 100));
     bg->setScale(Config::ratio_X(), Config::ratio_y());
     bg->setPosition(size.width / 2, size.height / 2);
@@ -310,7 +311,22 @@ void BattleSelectLayer::onEnter() {
 
 void BattleSelectLayer::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    GameData* data = GameData::shareData();
     QXAudioManager* audio = QXAudioManager::getInstance();
+    const int progress = data->getCurDlvMaxLv();
+    const int story = progress > 0 ? StoryDialogManager::getIdOfBattle(data->getSelectMapTag(), progress - 1) : -1;
+    if (progress > 0 && StoryDialogManager::getInstance()->needToPlay(story)) {
+        audio->playBackgroundMusic(QXAudioManager::kMusicMain, true);
+        if (StoryDialog* dialog = StoryDialog::createWithId(story)) {
+            addChild(dialog, kTopZ);
+            dialog->setCallback([this](StoryDialog*, int result) {
+                if (result != 0) return;
+                QXAudioManager::getInstance()->playBackgroundMusic(QXAudioManager::kMusicWorldMap, true);
+                showUnlockAnimation();
+            });
+            return;
+        }
+    }
     audio->playBackgroundMusic(
         TutorialManager::getInstance()->isTutorialEnable() ? QXAudioManager::kMusicMain : QXAudioManager::kMusicWorldMap,
         true);
@@ -724,7 +740,16 @@ void BattleSelectLayer::showTutorial(int) {
     addChild(finger, kTopZ);
 }
 
-void BattleSelectLayer::storyOverCallback(int) {}
+void BattleSelectLayer::storyOverCallback(int storyId) {
+    const int last = StoryDialogManager::getIdOfBattle(GameData::shareData()->getSelectMapTag(), kBattles - 1);
+    if (storyId >= last || !StoryDialogManager::getInstance()->getStoryInfoById(storyId)) return;
+    StoryDialog* dialog = StoryDialog::createWithId(storyId + 1);
+    if (!dialog) return;
+    addChild(dialog, kTopZ);
+    dialog->setCallback([this, storyId](StoryDialog*, int) {
+        scheduleOnce([this, storyId](float) { storyOverCallback(storyId + 1); }, 0.2f, "show_story_dialog");
+    });
+}
 
 engine::Array* BattleSelectLayer::genWayPoints(const engine::Vec2& a, const engine::Vec2& b) {
     engine::Array* points = engine::Array::create();

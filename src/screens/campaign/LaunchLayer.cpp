@@ -22,10 +22,11 @@ LaunchLayer* LaunchLayer::create() {
 bool LaunchLayer::init() {
     if (!Layer::init()) return false;
     const engine::Size screen = Config::ScreenSize();
+    const engine::Size design = Config::DesignSize.width > 0 ? Config::DesignSize : engine::Size(960, 640);
     engine::Sprite* splash = engine::Sprite::create("image/splash.jpg");
-    if (!splash) splash = engine::Sprite::createPlaceholder("image/splash.jpg", Config::DesignSize);
+    if (!splash) splash = engine::Sprite::createPlaceholder("image/splash.jpg", design);
     // Uniformly by the larger ratio, so the picture covers the whole screen.
-    splash->setScale(std::max(screen.width / Config::DesignSize.width, screen.height / Config::DesignSize.height));
+    splash->setScale(std::max(screen.width / design.width, screen.height / design.height));
     splash->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(splash);
     scheduleOnce([this](float dt) { startGame(dt); }, kSplashSeconds, "start_game");

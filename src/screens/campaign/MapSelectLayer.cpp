@@ -46,6 +46,7 @@
 #include "screens/campaign/ChapterWalk.h"
 #include "screens/campaign/MapCloudLayer.h"
 #include "screens/campaign/MenuLayer.h"
+#include "screens/campaign/StoryDialog.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
 
@@ -612,8 +613,17 @@ void MapSelectLayer::cityBtnPressed(engine::Ref* sender) {
 }
 
 void MapSelectLayer::playStoryWithMainTheme(int storyId) {
-    QXAudioManager::getInstance()->playBackgroundMusic(QXAudioManager::kMusicMain, true);
-    (void)storyId;
+    QXAudioManager* audio = QXAudioManager::getInstance();
+    audio->playBackgroundMusic(QXAudioManager::kMusicMain, true);
+    StoryDialog* story = StoryDialog::createWithId(storyId);
+    if (!story) return;
+    addChild(story, kPopUpZ);
+    story->setCallback([](StoryDialog*, int result) {
+        if (result == 0) {
+            QXAudioManager* music = QXAudioManager::getInstance();
+            music->playBackgroundMusic(music->lastBackgroundMusic(), true);
+        }
+    });
 }
 
 void MapSelectLayer::hashBattleBtnPressed(engine::Ref* sender) {

@@ -48,7 +48,7 @@ bool MenuLayer::init() {
     const float ratio = Config::ratio();
 
     engine::Sprite* bg = engine::Sprite::create("image/ml_bg.jpg");
-    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", Config::DesignSize);
+    if (!bg) bg = engine::Sprite::createPlaceholder("image/ml_bg.jpg", engine::Size(960, 640));
     bg->setScale(Config::ratio_X(), Config::ratio_y());
     bg->setPosition(size.width / 2, size.height / 2);
     addChild(bg);

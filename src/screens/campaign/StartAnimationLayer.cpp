@@ -7,12 +7,12 @@
 #include "actions/ActionInterval.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/Config.h"
-#include "foundation/StoryDialogManager.h"
 #include "foundation/ui/CSBLoader.h"
 #include "foundation/ui/CusTransitionFade.h"
 #include "loaders/ActionTimeline.h"
 #include "scene/Scene.h"
 #include "screens/campaign/MapSelectLayer.h"
+#include "screens/campaign/StoryDialog.h"
 #include "ui/UIText.h"
 
 namespace {
@@ -118,10 +118,14 @@ void StartAnimationLayer::storyEnded() {
 }
 
 void StartAnimationLayer::playStory() {
-    // Without the story in the content the storyboard goes straight on.
-    if (!StoryDialogManager::getInstance()->getStoryInfoById(kStoryId)) {
+    StoryDialog* story = StoryDialog::createWithId(kStoryId);
+    if (!story) {
         storyEnded();
         return;
     }
-    storyEnded();
+    addChild(story, 10000);
+    // A story missing from the content ends at once, so the storyboard goes straight on.
+    story->setCallback([this](StoryDialog*, int result) {
+        if (result == 0) storyEnded();
+    });
 }
