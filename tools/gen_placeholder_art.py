@@ -48,7 +48,7 @@ GROUPS = {
         ["hs_rightUnitBg", "hs_rightUnitBg_s", "hs_testHero", "hs_fightFlag", "hs_fightAttackFlag",
          "hs_fightDefenseFlag", "hs_bg0", "hs_leftMask0", "hs_leftMask1", "hs_typeBtn", "hs_typeBtn_s",
          "hs_attackFlag", "hs_defenseFlag", "hs_rightMask"]),
-    9: (["hu_images-0", "hu_images-1"], ["hu_testHero"]),
+    9: (["hu_images-0", "hu_images-1"], ["hu_testHero", "hu_bg", "hu_alert_bg"]),
     10: (["smith_images-0", "smith_images-1"],
          ["smith_enhanceBg", "smith_composeBg", "smith_sell_bg", "smith_showBtn0_s", "smith_showBtn1_s"] +
          rng("smith_enhance_effect", 0, 3)),
@@ -106,6 +106,7 @@ SIZES = {
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+    "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
 }
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
@@ -136,7 +137,7 @@ PARTICLES = [
 
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
-LABELS = {}
+LABELS = {"pb_btn_0": "", "pb_btn_1": "", "pb_btn_load_dis": "LOAD X", "pb_btn_unload_dis": "UNLOAD X"}
 
 
 def frame_canvas(name):
