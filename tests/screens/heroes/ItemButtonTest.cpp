@@ -135,10 +135,10 @@ TEST_F(ItemButtonTest, BindingsKeepTheirIdentifiersAndShowTheCurrentSave) {
 }
 
 TEST_F(ItemButtonTest, AForcedBackgroundSurvivesBinding) {
+    QXAssetsManager::loadAssets(14); // the equipment screen's slot backgrounds
     ProButton* b = placed(-1);
     b->setForceDefaultBg(true);
     engine::Scale9Sprite* own = engine::Scale9Sprite::createWithSpriteFrameName("equip_weapon.png");
-    if (!own) own = engine::Scale9Sprite::createWithSpriteFrameName("pb_proBg_mask.png");
     ASSERT_NE(own, nullptr);
     b->setBackgroundSpriteForState(own, engine::extension::Control::State::NORMAL);
     b->updateWithType(26);
