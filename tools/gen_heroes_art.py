@@ -117,6 +117,17 @@ def special(name):
         return hollow(w, h, GOLD) if name == "hs_rightUnitBg_s" else ring(w, h, GOLD)
     if name == "loadEquip_dis":
         return qxart.label_tile(name, w, h, "LOAD X", (110, 110, 110, 255), shape="round")
+    if name == "hs_fightFlag":
+        # A banner outline: the hero stays visible through it.
+        return qxart.Canvas(w, h).frame(0, 0, w, h, (200, 60, 50, 255), 4)
+    if name in ("hs_fightAttackFlag", "hs_fightDefenseFlag", "hs_attackFlag", "hs_defenseFlag"):
+        attack = "Attack" in name or "attack" in name
+        return qxart.label_tile(name, w, h, "ATK" if attack else "DEF", (210, 70, 60, 255) if attack else (60, 110, 210, 255),
+                                shape="disc" if attack else "hexagon")
+    if name == "hs_typeBtn":
+        return panel(w, h, (70, 60, 50, 255), (140, 110, 70, 255), 3)
+    if name == "hs_typeBtn_s":
+        return panel(w, h, (110, 80, 40, 255), GOLD, 4)
     if name == "headBg":
         return ring(w, h, (150, 150, 170, 255), 6)
     if name in ("hs_testHero", "hu_testHero"):
@@ -133,7 +144,11 @@ def special(name):
 
 
 def frame_canvas(name):
-    return special(name) or base.frame_canvas(name)
+    drawn = special(name)
+    if drawn:
+        return drawn
+    w, h = SIZES.get(name) or base.SIZES.get(name, (64, 64))
+    return qxart.label_tile(name, w, h, base.LABELS.get(name))
 
 
 def write_groups(default_folder):

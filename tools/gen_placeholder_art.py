@@ -100,7 +100,7 @@ SIZES = {
     "changeUnitBg": (260, 170), "tutorial_dialog_bg": (420, 170), "gv_bg": (700, 300),
     "hl_elementBg": (300, 450), "shop_mask": (760, 540), "shop_raffle_hero_bg": (203, 213),
     "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),
-    "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (200, 40), "viewBg": (640, 400),
+    "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (110, 44), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (160, 60),
     "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
@@ -137,7 +137,15 @@ PARTICLES = [
 
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
-LABELS = {"pb_btn_0": "", "pb_btn_1": "", "pb_btn_load_dis": "LOAD X", "pb_btn_unload_dis": "UNLOAD X"}
+LABELS = {
+    # Plates and backdrops that carry a text or a picture of their own.
+    "pb_btn_0": "", "pb_btn_1": "", "pb_title_bg": "", "pb_titleBg": "", "pb_titleBg_1": "", "viewBg": "",
+    "pb_btn_load_dis": "LOAD X", "pb_btn_unload_dis": "UNLOAD X",
+    # Stat icons, small enough that the default label would be cut.
+    "pb_flag_attack": "ATK", "pb_flag_attack_far": "FAR", "pb_flag_movespeed": "MOV", "pb_flag_attackspeed": "SPD",
+    "pb_flag_attackrange": "RNG", "pb_flag_crip": "CRIT", "pb_flag_deadlyattack": "KILL",
+    "pb_flag_ignoredefence": "PIER", "pb_flag_mer": "HON",
+}
 
 
 def frame_canvas(name):

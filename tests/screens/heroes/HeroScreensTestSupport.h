@@ -1,7 +1,7 @@
 // Shared fixture of the hero and equipment screen tests: a fresh first-run save in a temporary
 // writable folder on the staged content pack, the game's search paths and common sheets, a
-// running scene on a headless 960 x 640 view with an input injector on the real dispatcher,
-// the fixed text measurer, and a recorder of the sounds the screens ask for.
+// running scene on a headless 960 x 640 view with an input injector on the real dispatcher, and
+// a recorder of the sounds the screens ask for.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@
 #include "input/EventDispatcher.h"
 #include "input/InputInjector.h"
 #include "loaders/LayoutLoader.h"
-#include "render/Font.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -53,7 +52,6 @@ class HeroScreenTest : public savetest::SaveDataTest {
   protected:
     void SetUp() override {
         SaveDataTest::SetUp();
-        engine::TextMeasurer::set(std::make_unique<engine::FixedTextMeasurer>());
         director = testsupport::freshHeadlessDirector("heroes", 960, 640);
         GameData::gameDataInit();
         ASSERT_NE(GameData::shareData()->getDb(), nullptr);
@@ -79,7 +77,6 @@ class HeroScreenTest : public savetest::SaveDataTest {
         QXParticleManager::destroyInstance();
         StoryDialogManager::destroyInstance();
         QXAssetsManager::resetForTests();
-        engine::TextMeasurer::set(nullptr);
         SaveDataTest::TearDown();
     }
 
