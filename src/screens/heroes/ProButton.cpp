@@ -72,6 +72,13 @@ bool ProButton::init() {
     return true;
 }
 
+void ProButton::needsLayout() {
+    ControlButton::needsLayout();
+    const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
+    if (_activeBg) _activeBg->setPosition(centre);
+    if (_proSprite) _proSprite->setPosition(centre + engine::Vec2(1, -1));
+}
+
 bool ProButton::initWithType(int kind) {
     if (!init()) return false;
     updateWithType(kind);
@@ -99,8 +106,8 @@ void ProButton::updateWithType(int kind) {
     ptype = kind;
     if (kind == -1) return;
     _proSprite = getSpriteWithType(kind);
-    _proSprite->setPosition(getContentSize().width / 2 + 1, getContentSize().height / 2 - 1);
     addChild(_proSprite, 1);
+    needsLayout();
 }
 
 void ProButton::updateWithSlotId(int slot) {

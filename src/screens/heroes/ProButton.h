@@ -27,6 +27,9 @@ class ProButton : public engine::extension::ControlButton {
     static ProButton* createWithHeroPro(int hero, int position);
     static ProButton* createWithStoreTag(int place);
     bool init() override;
+    // Keeps the overlay and the picture centred when the owner puts on a background of another
+    // size.
+    void needsLayout() override;
     bool initWithType(int ptype);
     bool initWithSlotId(int slot);
 

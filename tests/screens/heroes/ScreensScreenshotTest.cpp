@@ -11,7 +11,10 @@
 #include "foundation/GameData.h"
 #include "render/Image.h"
 #include "render/RenderSetup.h"
+#include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HSRightUnit.h"
+#include "screens/heroes/ProButton.h"
+#include "screens/heroes/Storehouse.h"
 #include "screens/heroes/HeroSelectLayer.h"
 #include "screens/heroes/HeroUpLayer.h"
 #include "ui/MenuItem.h"
@@ -57,7 +60,7 @@ TEST_F(HeroScreensScreenshot, LineUpScreenAndUpgradePopup) {
     frames(1);
     tapNode(screen->getTypeBtn(1));
     tapNode(screen->rightUnitWithHeroTag(25));
-    seconds(4.0f); // the toast goes
+    ToastView::clear();
     engine::Image lineUp = shoot("heroes_line_up");
     ASSERT_EQ(lineUp.getWidth(), 960);
 
@@ -65,6 +68,23 @@ TEST_F(HeroScreensScreenshot, LineUpScreenAndUpgradePopup) {
     seconds(0.5f);
     engine::Image popup = shoot("heroes_upgrade_popup");
     ASSERT_EQ(popup.getHeight(), 640);
+    // The popup covers the grid: the screen's right panel no longer shows at its edge.
+    EXPECT_NE(brightness(lineUp.pixel(700, 300)), brightness(popup.pixel(700, 300)));
+}
+
+TEST_F(HeroScreensScreenshot, EquipmentScreen) {
+    for (int kind : {0, 4, 8, 26, 40, 24}) storeItem(kind);
+    const int worn = looseItem(16, 3);
+    GameData::shareData()->refProSlotToHeroPackage(worn, 25, 0);
+    EquipLayer* screen = EquipLayer::create();
+    ASSERT_NE(screen, nullptr);
+    scene->addChild(screen);
+    frames(1);
+    tapNode(screen->getStorehouse()->getBtnByTag(3));
+    seconds(0.3f);
+    engine::Image shot = shoot("heroes_equipment");
+    // The hero list's panel differs from the screen background left of it.
+    EXPECT_NE(brightness(shot.pixel(60, 320)), brightness(shot.pixel(3, 320)));
 }
 
 } // namespace
