@@ -210,6 +210,23 @@ TEST_F(EquipmentTest, ToastsWhenNothingCanBeLoaded) {
     EXPECT_NE(worn(4, 2), "-1");
 }
 
+TEST_F(EquipmentTest, AKindWithoutAnOwnerEntryFitsEveryHero) {
+    // Hero 25's exclusive weapon loses its "owner" entry: hero 4 may wear it.
+    GameData::shareData()->getProInfoByTag(24)->removeObjectForKey("owner");
+    EXPECT_EQ(EquipLayer::getProOwner(24), -1);
+    const int slot = storeItem(24);
+    EquipLayer* s = open();
+    tapNode(static_cast<EquipHeadUnit*>(s->getHeroUnits()->getObjectAtIndex(1)));
+    ASSERT_EQ(s->selectedHero(), 4);
+    tapIndex(s, 0);
+    tapNode(s->getLoadButton());
+    EXPECT_EQ(worn(4, 0), std::to_string(slot));
+    s->removeFromParent();
+    pool.drain(); // the screen goes
+    EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("equip_bg0.png"), nullptr);
+    EXPECT_NE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("headBg.png"), nullptr);
+}
+
 TEST_F(EquipmentTest, HelpShowsFivePictures) {
     EquipLayer* s = open();
     s->help();

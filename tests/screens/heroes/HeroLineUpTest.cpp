@@ -189,6 +189,19 @@ TEST_F(HeroLineUpTest, PopupLevelUpRefreshesThePlaceAndTheCard) {
     EXPECT_EQ(heroestest::countNodes<HeroUpLayer>(s), 1);
 }
 
+TEST_F(HeroLineUpTest, LeavingUnloadsTheLineUpSheetsButKeepsTheHeads) {
+    auto has = [](const char* frame) {
+        return engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame) != nullptr;
+    };
+    HeroSelectLayer* s = open();
+    EXPECT_TRUE(has("hs_rightUnitBg.png") && has("front_4.png") && has("headBg.png"));
+    s->removeFromParent();
+    pool.drain(); // the screen goes
+    EXPECT_FALSE(has("hs_rightUnitBg.png"));
+    EXPECT_FALSE(has("front_4.png"));
+    EXPECT_TRUE(has("headBg.png"));
+}
+
 TEST_F(HeroLineUpTest, HelpShowsThreePicturesAndTheTutorialStoryPlaysOnce) {
     HeroSelectLayer* s = open();
     s->help();
