@@ -12,8 +12,8 @@ DailyItem* DailyItem::create() {
 }
 
 DailyItem* DailyItem::csCreate() {
-    return dynamic_cast<DailyItem*>(
-        CSBLoader::loadCSBWithReader("csb/qx_daily_item.csb", "DailyItemReader", &DailyItemReader::getInstance, nullptr));
+    return dynamic_cast<DailyItem*>(CSBLoader::loadCSBWithReader("csb/qx_daily_item.csb", "DailyItemReader",
+                                                                 &DailyItemReader::getInstance, nullptr));
 }
 
 void DailyItem::construct() {

@@ -130,7 +130,8 @@ void DailyRewardView::updateShow() {
     const State state = stateFor(s_currentTime, stamp, times);
     if (_getBtn) _getBtn->setEnabled(state.canGet);
     for (int i = 0; i < kDays; ++i) {
-        auto* cell = dynamic_cast<DailyItem*>(findChildByNameRecursive(CommonUtiles::formatString("daily_item_%d", i)));
+        auto* cell = dynamic_cast<DailyItem*>(
+            findChildByNameRecursive(CommonUtiles::formatString("daily_item_%d", i)));
         if (!cell) continue;
         cell->setDay(i);
         cell->showActive(state.active[i]);

@@ -48,8 +48,8 @@ void EquipHeadUnit::updateWithType(int hero) {
     _contentNode->removeAllChildren();
     if (hero == -1) return;
     _model.load(hero);
-    const Json::Value& head = Config::jsonForKey("ui_config/HeroUIInfo.json",
-                                                 CommonUtiles::formatString("%d", hero).c_str(), "head", nullptr);
+    const Json::Value& head = Config::jsonForKey(
+        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "head", nullptr);
     engine::Sprite* picture = frameSprite(head.isString() ? head.asString() : "");
     picture->setPosition(_headBg->getPosition());
     _contentNode->addChild(picture);

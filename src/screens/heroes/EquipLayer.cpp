@@ -83,7 +83,8 @@ EquipLayer::Controls EquipLayer::controlsFor(bool packageSelected, int storeKind
     } else {
         c.load = Action::Toast;
         c.loadFrame = "loadEquip_dis.png";
-        c.loadToast = packageSelected && storeKind != -1 ? "equip_layer_alert_not_owner" : "equip_layer_alert_select_equip";
+        c.loadToast = packageSelected && storeKind != -1 ? "equip_layer_alert_not_owner"
+                                                         : "equip_layer_alert_select_equip";
     }
     if (packageHasItem && storeHasRoom) {
         c.unload = Action::Unload;
@@ -100,12 +101,16 @@ EquipLayer::Controls EquipLayer::controlsFor(bool packageSelected, int storeKind
 
 int EquipLayer::convertHeroProTagToType(int position) {
     switch (position) {
-    case 1: return kEquipHorse;
-    case 2: return kEquipArmor;
+    case 1:
+        return kEquipHorse;
+    case 2:
+        return kEquipArmor;
     case 3:
     case 4:
-    case 5: return kEquipAdorn;
-    default: return kEquipWeapon;
+    case 5:
+        return kEquipAdorn;
+    default:
+        return kEquipWeapon;
     }
 }
 
@@ -158,7 +163,8 @@ bool EquipLayer::init() {
 
     _loadBtn = pushButton("pb_btn_load.png", "pb_btn_load_dis.png");
     _loadBtn->setPosition(fractionOf(_contentNode, 0.67f, 0.46f));
-    _loadBtn->addTargetWithActionForControlEvents(this, &EquipLayer::loadBtnPressed, Control::EventType::TOUCH_UP_INSIDE);
+    _loadBtn->addTargetWithActionForControlEvents(this, &EquipLayer::loadBtnPressed,
+                                                  Control::EventType::TOUCH_UP_INSIDE);
     _contentNode->addChild(_loadBtn);
     _loadAction = [this]() { load(); };
     _unloadBtn = pushButton("pb_btn_unload.png", "pb_btn_unload_dis.png");
@@ -229,8 +235,9 @@ int EquipLayer::selectedHero() const {
 }
 
 void EquipLayer::updateLeftNameLabel() {
-    const Json::Value& name = Config::jsonForKey(
-        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", selectedHero()).c_str(), "name", nullptr);
+    const Json::Value& name =
+        Config::jsonForKey("ui_config/HeroUIInfo.json",
+                           CommonUtiles::formatString("%d", selectedHero()).c_str(), "name", nullptr);
     _nameLabel->setString(name.isString() ? Config::localString(name.asString()) : "");
 }
 
@@ -323,10 +330,14 @@ int EquipLayer::getTypeWithHeroProBtn() const {
 
 std::string EquipLayer::getTitleWithHeroProBtn() const {
     switch (_selectedProBtn ? getTypeWithHeroProBtn() : kEquipWeapon) {
-    case kEquipAdorn: return Config::localString("equip_layer_label_adorn");
-    case kEquipArmor: return Config::localString("equip_layer_label_armor");
-    case kEquipHorse: return Config::localString("equip_layer_label_horse");
-    default: return Config::localString("equip_layer_label_weapon");
+    case kEquipAdorn:
+        return Config::localString("equip_layer_label_adorn");
+    case kEquipArmor:
+        return Config::localString("equip_layer_label_armor");
+    case kEquipHorse:
+        return Config::localString("equip_layer_label_horse");
+    default:
+        return Config::localString("equip_layer_label_weapon");
     }
 }
 
@@ -381,7 +392,8 @@ void EquipLayer::updateControlBtn() {
     const int owner = kind == -1 ? -1 : getProOwner(kind);
     const bool packageHasItem = _selectedProBtn && _selectedProBtn->ptype != -1;
     const bool room = _storehouse && _storehouse->getEmptyTag() != -1;
-    const Controls c = controlsFor(_selectedProBtn != nullptr, kind, owner, selectedHero(), packageHasItem, room);
+    const Controls c =
+        controlsFor(_selectedProBtn != nullptr, kind, owner, selectedHero(), packageHasItem, room);
 
     setButtonFrame(_loadBtn, c.loadFrame);
     if (c.load == Action::Load)
@@ -518,8 +530,12 @@ void EquipLayer::help() {
     addChild(overlay, 10000);
     QXAssetsManager::loadAssets(23);
     const bool zh = QXAssetsManager::getCurrentLanguage() == kLanguageZh;
-    auto worldOf = [](engine::Node* node, const engine::Vec2& point) { return node->convertToWorldSpace(point); };
-    auto placeOf = [](engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); };
+    auto worldOf = [](engine::Node* node, const engine::Vec2& point) {
+        return node->convertToWorldSpace(point);
+    };
+    auto placeOf = [](engine::Node* node) {
+        return node->getParent()->convertToWorldSpace(node->getPosition());
+    };
     const struct {
         const char* frame;
         engine::Vec2 at, anchorZh, anchorOther;

@@ -44,8 +44,8 @@ class EquipLayer : public BaseInterfaceLayer, public ProButtonProtocal, public S
     // packageSelected: a package position is selected; storeKind: the kind at the grid's
     // selected index (-1 none); storeOwner: that kind's owner hero (-1 any); packageHasItem: the
     // selected position holds an item; storeHasRoom: the grid has a free index.
-    static Controls controlsFor(bool packageSelected, int storeKind, int storeOwner, int hero, bool packageHasItem,
-                                bool storeHasRoom);
+    static Controls controlsFor(bool packageSelected, int storeKind, int storeOwner, int hero,
+                                bool packageHasItem, bool storeHasRoom);
 
     EquipLayer() = default;
     ~EquipLayer() override;

@@ -66,7 +66,8 @@ void HSRightUnit::updateWithType(int hero) {
 
     // The front picture, anchored as the hero's battle sprite is; the placeholder hero otherwise.
     _frontSprite = nullptr;
-    const Json::Value& front = Config::jsonForKey("ui_config/HeroFrontImage.json", key.c_str(), "frontimage", nullptr);
+    const Json::Value& front =
+        Config::jsonForKey("ui_config/HeroFrontImage.json", key.c_str(), "frontimage", nullptr);
     if (front.isString()) {
         _frontSprite = engine::Sprite::createWithSpriteFrameName(front.asString());
         if (_frontSprite) {
@@ -86,10 +87,9 @@ void HSRightUnit::updateWithType(int hero) {
     _unlock = unlock == 1;
 
     const Json::Value& name = Config::jsonForKey("ui_config/HeroUIInfo.json", key.c_str(), "name", nullptr);
-    auto* nameLabel =
-        engine::Label::createWithSystemFont(Config::localString(name.isString() ? name.asString() : ""), "Helvetica",
-                                            20, engine::Size(20, 0), engine::TextHAlignment::CENTER,
-                                            engine::TextVAlignment::TOP);
+    auto* nameLabel = engine::Label::createWithSystemFont(
+        Config::localString(name.isString() ? name.asString() : ""), "Helvetica", 20, engine::Size(20, 0),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     nameLabel->setPosition(156, 72);
     nameLabel->setColor(engine::Color3B(255, 165, 0));
     nameLabel->setVisible(QXAssetsManager::getCurrentLanguage() == kLanguageZh);
@@ -118,9 +118,9 @@ void HSRightUnit::updateWithType(int hero) {
         if (select != 0) {
             engine::Node* badge = fightFlagWithSelect(select);
             // The content node stands 10 to the right of the card.
-            badge->setPosition(CommonUtiles::pointMake(0.5f, 0.4f, CommonUtiles::kPointFractionX |
-                                                                       CommonUtiles::kPointFractionY,
-                                                       getContentSize()) -
+            badge->setPosition(CommonUtiles::pointMake(
+                                   0.5f, 0.4f, CommonUtiles::kPointFractionX | CommonUtiles::kPointFractionY,
+                                   getContentSize()) -
                                _contentNode->getPosition());
             _contentNode->addChild(badge);
         }
@@ -130,8 +130,9 @@ void HSRightUnit::updateWithType(int hero) {
         CommonUtiles::convertToGreyR(_bg);
         CommonUtiles::convertToGrey(nameLabel);
         engine::Sprite* lock = frameSprite("hs_lock.png");
-        lock->setPosition(CommonUtiles::pointMake(0.5f, 183, CommonUtiles::kPointFractionX, getContentSize()) -
-                          _contentNode->getPosition());
+        lock->setPosition(
+            CommonUtiles::pointMake(0.5f, 183, CommonUtiles::kPointFractionX, getContentSize()) -
+            _contentNode->getPosition());
         _contentNode->addChild(lock, 0, std::string("spt_lock"));
     }
 

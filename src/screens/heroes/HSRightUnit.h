@@ -28,8 +28,8 @@ class HSRightUnit : public TableControlBtn {
     void runRejectAnimate();
     template <class T> void setPropertyTargetAndMethod(T* target, void (T::*method)(engine::Ref*)) {
         _propertyTarget = target;
-        _propertyAction = target && method ? Action([target, method](engine::Ref* s) { (target->*method)(s); })
-                                           : Action();
+        _propertyAction =
+            target && method ? Action([target, method](engine::Ref* s) { (target->*method)(s); }) : Action();
     }
     // The line-up badge of line-up 1 (attack) or any other value (defence).
     static engine::Node* fightFlagWithSelect(int select);

@@ -24,8 +24,8 @@
 #include "input/EventListenerTouch.h"
 #include "render/Label.h"
 #include "render/Scale9Sprite.h"
-#include "render/SpriteFrameCache.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "scene/Scene.h"
 #include "screens/campaign/StoryDialog.h"
 #include "screens/heroes/EquipHeadUnit.h"
@@ -115,14 +115,16 @@ bool HeroSelectLayer::init() {
     column->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     column->setPosition(CommonUtiles::pointMake(0.361f, 0.38f, 0x30, _contentNode->getContentSize()));
     _contentNode->addChild(column, 10000);
-    engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("pb_btn_load.png");
+    engine::SpriteFrame* frame =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("pb_btn_load.png");
     const engine::Size btn = frame ? frame->getOriginalSize() : engine::Size(64, 64);
     column->setContentSize(engine::Size(btn.width, btn.height + 232));
     for (int i = 0; i < kPlaces; ++i) {
         engine::Scale9Sprite* normal = engine::Scale9Sprite::createWithSpriteFrameName("pb_btn_load.png");
         if (!normal) normal = engine::Scale9Sprite::create();
         ControlButton* button = ControlButton::create(normal);
-        if (engine::Scale9Sprite* off = engine::Scale9Sprite::createWithSpriteFrameName("pb_btn_load_dis.png"))
+        if (engine::Scale9Sprite* off =
+                engine::Scale9Sprite::createWithSpriteFrameName("pb_btn_load_dis.png"))
             button->setBackgroundSpriteForState(off, Control::State::DISABLED);
         button->setAdjustBackgroundImage(false);
         button->setZoomOnTouchDown(true);
@@ -136,9 +138,10 @@ bool HeroSelectLayer::init() {
     updateControlBtn();
 
     auto listen = [this](const char* name, void (HeroSelectLayer::*handler)(int)) {
-        auto* listener = engine::EventListenerCustom::create(name, [this, handler](engine::EventCustom* event) {
-            if (const int* hero = static_cast<const int*>(event->getUserData())) (this->*handler)(*hero);
-        });
+        auto* listener =
+            engine::EventListenerCustom::create(name, [this, handler](engine::EventCustom* event) {
+                if (const int* hero = static_cast<const int*>(event->getUserData())) (this->*handler)(*hero);
+            });
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen("hero unlock notification", &HeroSelectLayer::unlockNotification);
@@ -221,9 +224,9 @@ void HeroSelectLayer::initLeft() {
 }
 
 engine::MenuItemSprite* HeroSelectLayer::btnWithType(int type) {
-    engine::MenuItemSprite* item = engine::MenuItemSprite::create(
-        frameSprite("hs_typeBtn.png"), frameSprite("hs_typeBtn.png"),
-        [this](engine::Ref* sender) { typeBtnPressed(sender); });
+    engine::MenuItemSprite* item =
+        engine::MenuItemSprite::create(frameSprite("hs_typeBtn.png"), frameSprite("hs_typeBtn.png"),
+                                       [this](engine::Ref* sender) { typeBtnPressed(sender); });
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     engine::Node* face = nodeWithType(type);
     face->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
@@ -233,9 +236,8 @@ engine::MenuItemSprite* HeroSelectLayer::btnWithType(int type) {
 
 engine::Node* HeroSelectLayer::nodeWithType(int type) {
     engine::Sprite* flag = frameSprite(type == 0 ? "hs_attackFlag.png" : "hs_defenseFlag.png");
-    engine::Label* text =
-        engine::Label::createWithSystemFont(Config::localString(type == 0 ? "attack hero" : "defence hero"),
-                                            "Helvetica", 24);
+    engine::Label* text = engine::Label::createWithSystemFont(
+        Config::localString(type == 0 ? "attack hero" : "defence hero"), "Helvetica", 24);
     text->enableShadow();
     const engine::Size f = flag->getContentSize(), t = text->getContentSize();
     engine::Node* node = engine::Node::create();
@@ -304,7 +306,8 @@ void HeroSelectLayer::initRight() {
 
     // Owned heroes first, each group in the configured order.
     std::vector<int> owned, locked;
-    const Json::Value& order = Config::jsonForKey("ui_config/HeroSelectLayerUIInfo.json", "hero_order", nullptr);
+    const Json::Value& order =
+        Config::jsonForKey("ui_config/HeroSelectLayerUIInfo.json", "hero_order", nullptr);
     for (Json::ArrayIndex i = 0; order.isArray() && i < order.size(); ++i) {
         if (!order[i].isIntegral()) continue;
         const int hero = order[i].asInt();
@@ -384,7 +387,8 @@ void HeroSelectLayer::controlBtnPressed(engine::Ref* sender, Control::EventType)
     if (copy) {
         copy->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         const engine::Vec2 from =
-            _contentNode->convertToNodeSpace(_selectedCard->getParent()->convertToWorldSpace(_selectedCard->getPosition())) +
+            _contentNode->convertToNodeSpace(
+                _selectedCard->getParent()->convertToWorldSpace(_selectedCard->getPosition())) +
             copy->getAnchorPointInPoints();
         copy->setPosition(from);
         _contentNode->addChild(copy, 10000);
@@ -394,7 +398,8 @@ void HeroSelectLayer::controlBtnPressed(engine::Ref* sender, Control::EventType)
         const float travel = std::min(1.0f, from.distance(target) / 2000.0f);
         copy->runAction(engine::Sequence::create(
             engine::EaseOut::create(engine::ScaleTo::create(0.2f, 1.1f * copy->getScale()), 0.3f),
-            engine::DelayTime::create(0.2f), engine::MoveTo::create(travel, target), engine::DelayTime::create(0.2f),
+            engine::DelayTime::create(0.2f), engine::MoveTo::create(travel, target),
+            engine::DelayTime::create(0.2f),
             engine::EaseIn::create(engine::ScaleTo::create(0.4f, 0.3f), 0.3f), engine::RemoveSelf::create(),
             engine::CallFunc::create([this]() { afterChangeAnimateCall(); }), nullptr));
     } else {

@@ -31,13 +31,13 @@ class HeroSelectLayer : public BaseInterfaceLayer, public CusAlertBoxProtocol {
 
     // What the load-button rule reads.
     struct LineUpState {
-        bool selected = false;  // a card is selected
-        bool owned = false;     // its hero is owned
-        int select = 0;         // the hero's isselect, read from the save now
-        int cardSelect = 0;     // the isselect the card showed when last built
-        int shown = 1;          // the line-up shown: 1 attack, 2 defence
-        int attackCount = 0;    // heroes in line-up 1
-        int defenceCount = 0;   // heroes in line-up 2
+        bool selected = false; // a card is selected
+        bool owned = false;    // its hero is owned
+        int select = 0;        // the hero's isselect, read from the save now
+        int cardSelect = 0;    // the isselect the card showed when last built
+        int shown = 1;         // the line-up shown: 1 attack, 2 defence
+        int attackCount = 0;   // heroes in line-up 1
+        int defenceCount = 0;  // heroes in line-up 2
     };
     // Enabled load buttons: all when the selected owned hero is not in the shown line-up, except
     // that the last member of a line-up may only trade places with a hero of the other line-up.

@@ -14,7 +14,8 @@
 
 namespace {
 void setText(engine::Node* layout, const std::string& name, const std::string& text) {
-    if (auto* label = dynamic_cast<engine::ui::Text*>(layout->findChildByNameRecursive(name))) label->setString(text);
+    if (auto* label = dynamic_cast<engine::ui::Text*>(layout->findChildByNameRecursive(name)))
+        label->setString(text);
 }
 } // namespace
 
@@ -66,10 +67,12 @@ bool HeroUpAlertView::initWithHeroTag(int hero) {
     } sides[] = {{"text_pre_", level - 1}, {"text_after_", level}};
     for (const auto& side : sides) {
         const std::string p = side.prefix;
-        setText(_layout, p + "attack", CommonUtiles::formatString("%d", static_cast<int>(_model.baseAttack(side.level))));
+        setText(_layout, p + "attack",
+                CommonUtiles::formatString("%d", static_cast<int>(_model.baseAttack(side.level))));
         setText(_layout, p + "attackrange",
                 CommonUtiles::formatString("%d", static_cast<int>(_model.baseAttackRange(side.level))));
-        setText(_layout, p + "attackspeed", CommonUtiles::formatString("%.1f", _model.baseAttackSpeed(side.level)));
+        setText(_layout, p + "attackspeed",
+                CommonUtiles::formatString("%.1f", _model.baseAttackSpeed(side.level)));
         setText(_layout, p + "movespeed",
                 CommonUtiles::formatString("%d", static_cast<int>(_model.baseMoveSpeed(side.level))));
     }

@@ -18,8 +18,8 @@
 #include "input/EventListenerCustom.h"
 #include "input/EventListenerTouch.h"
 #include "render/Label.h"
-#include "render/SpriteFrameCache.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/LvLabel.h"
 #include "ui/UIButton.h"
@@ -34,8 +34,8 @@ HeroUpLayer::ShopFactory& shopFactory() {
 }
 
 const Json::Value& heroInfo(int hero, const char* key) {
-    return Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), key,
-                              nullptr);
+    return Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(),
+                              key, nullptr);
 }
 std::string heroText(int hero, const char* key) {
     const Json::Value& value = heroInfo(hero, key);
@@ -54,7 +54,8 @@ void fitButtonToTitle(engine::ui::Button* button) {
     const float insets = frame.width - centre.size.width;
     engine::Label* title = button->getTitleRenderer();
     const float width = title ? title->getContentSize().width : 0;
-    if (width > frame.width - insets) button->setContentSize(engine::Size(insets + width, button->getContentSize().height));
+    if (width > frame.width - insets)
+        button->setContentSize(engine::Size(insets + width, button->getContentSize().height));
 }
 
 int intOf(engine::Dictionary* row, const char* key) {
@@ -89,10 +90,11 @@ bool HeroUpLayer::init(int hero) {
     swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
     auto listen = [this](const char* name, bool unlocked) {
-        auto* listener = engine::EventListenerCustom::create(name, [this, unlocked](engine::EventCustom* event) {
-            const int* tag = static_cast<const int*>(event->getUserData());
-            heroChanged(tag ? *tag : -1, unlocked);
-        });
+        auto* listener =
+            engine::EventListenerCustom::create(name, [this, unlocked](engine::EventCustom* event) {
+                const int* tag = static_cast<const int*>(event->getUserData());
+                heroChanged(tag ? *tag : -1, unlocked);
+            });
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     };
     listen("hero upgrade notification", false);
@@ -116,7 +118,8 @@ bool HeroUpLayer::init(int hero) {
     bindButton(_unlockBtn, &HeroUpLayer::unlockBtnPressed);
     bindButton(_closeBtn, &HeroUpLayer::viewExit);
     _unlockBtn->setTitleText(Config::localString("unlock"));
-    if (engine::Label* title = _unlockBtn->getTitleRenderer()) title->enableOutline(engine::Color4B::WHITE, 1);
+    if (engine::Label* title = _unlockBtn->getTitleRenderer())
+        title->enableOutline(engine::Color4B::WHITE, 1);
     fitButtonToTitle(_unlockBtn);
 
     addChild(layout, 10000);
@@ -143,7 +146,8 @@ bool HeroUpLayer::init(int hero) {
     def = Config::setStrokeDefine(Config::setShadowDefine(def));
     def._stroke._strokeColor = engine::Color3B::WHITE;
     def._stroke._strokeSize = 1;
-    engine::Label* name = engine::Label::createWithFontDefinition(Config::localString(heroText(hero, "name")), def);
+    engine::Label* name =
+        engine::Label::createWithFontDefinition(Config::localString(heroText(hero, "name")), def);
     name->setPosition(480, 529);
     addChild(name, 10000);
 
@@ -237,7 +241,8 @@ void HeroUpLayer::updateRight() {
             PropertyFlag* flag = PropertyFlag::createWithType(s.type, s.value);
             if (!flag) continue;
             flag->setAnchorPoint(engine::Vec2(0, 0));
-            flag->setTitleStr(CommonUtiles::formatString("%s\xEF\xBC\x9A", flag->getTitleStr().c_str()).c_str());
+            flag->setTitleStr(
+                CommonUtiles::formatString("%s\xEF\xBC\x9A", flag->getTitleStr().c_str()).c_str());
             flag->getTitleLabel()->setColor(Config::fontColor0());
             flag->getValueLabel()->setColor(engine::Color3B(129, 255, 0));
             if (s.type == PropertyFlag::kAttack && _model.farAttack) flag->showFarAttack();
@@ -273,9 +278,9 @@ void HeroUpLayer::initRightDescription() {
     skill->setPosition(702, 344);
     addChild(skill);
 
-    if (RQScrollLabel* intro = RQScrollLabel::create(Config::localString(heroText(_heroTag, "intro")),
-                                                     Config::fontName(), 20, engine::TextHAlignment::LEFT,
-                                                     engine::Size(211, 175))) {
+    if (RQScrollLabel* intro =
+            RQScrollLabel::create(Config::localString(heroText(_heroTag, "intro")), Config::fontName(), 20,
+                                  engine::TextHAlignment::LEFT, engine::Size(211, 175))) {
         intro->setAnchorPoint(engine::Vec2(0.5f, 1));
         intro->setPosition(477, 324);
         intro->setTextColor(Config::fontColor0());
@@ -293,21 +298,23 @@ engine::Node* HeroUpLayer::skillDes() {
     view->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     view->setAnchorPoint(engine::Vec2(0.5f, 1));
 
-    const std::string text = Config::localString(CommonUtiles::formatString("%sskill", heroText(_heroTag, "name").c_str())) +
-                             ":" + "\n" + Config::localString(heroText(_heroTag, "skillintro"));
+    const std::string text =
+        Config::localString(CommonUtiles::formatString("%sskill", heroText(_heroTag, "name").c_str())) + ":" +
+        "\n" + Config::localString(heroText(_heroTag, "skillintro"));
     engine::Sprite* picture = frameSprite(heroText(_heroTag, "skillimage"));
     picture->setScale(0.8f);
     picture->setAnchorPoint(engine::Vec2(0, 0));
     const float pw = picture->getContentSize().width * 0.8f, ph = picture->getContentSize().height * 0.8f;
     const engine::Size box(211 - pw, ph);
-    const int cut = std::max(0, std::min(static_cast<int>(text.size()),
-                                         CommonUtiles::getCullingStrEndIndex(text, box, Config::fontName(), 20)));
-    auto* upper = engine::Label::createWithSystemFont(text.substr(0, static_cast<std::size_t>(cut)), Config::fontName(),
-                                                      20, engine::Size(box.width + 2, 0), engine::TextHAlignment::LEFT,
-                                                      engine::TextVAlignment::BOTTOM);
-    auto* lower = engine::Label::createWithSystemFont(text.substr(static_cast<std::size_t>(cut)), Config::fontName(), 20,
-                                                      engine::Size(211, 0), engine::TextHAlignment::LEFT,
-                                                      engine::TextVAlignment::TOP);
+    const int cut =
+        std::max(0, std::min(static_cast<int>(text.size()),
+                             CommonUtiles::getCullingStrEndIndex(text, box, Config::fontName(), 20)));
+    auto* upper = engine::Label::createWithSystemFont(
+        text.substr(0, static_cast<std::size_t>(cut)), Config::fontName(), 20, engine::Size(box.width + 2, 0),
+        engine::TextHAlignment::LEFT, engine::TextVAlignment::BOTTOM);
+    auto* lower = engine::Label::createWithSystemFont(
+        text.substr(static_cast<std::size_t>(cut)), Config::fontName(), 20, engine::Size(211, 0),
+        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
     for (engine::Label* label : {upper, lower}) {
         label->setColor(Config::fontColor0());
         label->setAnchorPoint(engine::Vec2(0, 0));
@@ -353,8 +360,9 @@ void HeroUpLayer::lvUpBtnPressed(engine::Ref*) {
         openAlert(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {amount}),
                   kAlertShortOfHonour);
     else
-        openAlert(CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_lv_confirm"), {amount}),
-                  kAlertLvUp);
+        openAlert(
+            CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_lv_confirm"), {amount}),
+            kAlertLvUp);
 }
 
 void HeroUpLayer::slvUpBtnPressed(engine::Ref*) {
@@ -365,24 +373,33 @@ void HeroUpLayer::slvUpBtnPressed(engine::Ref*) {
         openAlert(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {amount}),
                   kAlertShortOfHonour);
     else
-        openAlert(CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_skill_confirm"), {amount}),
+        openAlert(CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_skill_confirm"),
+                                             {amount}),
                   kAlertSlvUp);
 }
 
 void HeroUpLayer::alertBoxEventsCallBack(CusAlertBox* box, int index, const char*) {
     if (index == 0 && box) {
         switch (box->getTag()) {
-        case kAlertLvUp: lvUp(); break;
-        case kAlertSlvUp: slvUp(); break;
-        case kAlertUnlock: unlock(); break;
-        default: break;
+        case kAlertLvUp:
+            lvUp();
+            break;
+        case kAlertSlvUp:
+            slvUp();
+            break;
+        case kAlertUnlock:
+            unlock();
+            break;
+        default:
+            break;
         }
     }
     _alertOpen = false;
 }
 
 void HeroUpLayer::lvUp() {
-    if (AudioShortcutsHook* audio = FoundationHooks::audio()) audio->playEffect("tower-level", false, 1, 0, 1);
+    if (AudioShortcutsHook* audio = FoundationHooks::audio())
+        audio->playEffect("tower-level", false, 1, 0, 1);
     GameData* data = GameData::shareData();
     data->costMer(_model.upLvCost());
     _model.lv += 1;
@@ -397,7 +414,8 @@ void HeroUpLayer::lvUp() {
 }
 
 void HeroUpLayer::slvUp() {
-    if (AudioShortcutsHook* audio = FoundationHooks::audio()) audio->playEffect("tower-level", false, 1, 0, 1);
+    if (AudioShortcutsHook* audio = FoundationHooks::audio())
+        audio->playEffect("tower-level", false, 1, 0, 1);
     GameData* data = GameData::shareData();
     data->costMer(_model.upSlvCost());
     _model.slv += 1;

@@ -16,8 +16,8 @@ bool InterfaceHelpLayer::init() {
     _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     _listener->onTouchEnded = [this](engine::Touch*, engine::Event*) {
-        runAction(engine::Sequence::create(engine::FadeOut::create(kFadeSeconds), engine::RemoveSelf::create(),
-                                           nullptr));
+        runAction(engine::Sequence::create(engine::FadeOut::create(kFadeSeconds),
+                                           engine::RemoveSelf::create(), nullptr));
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(_listener, this);
     return true;

@@ -49,7 +49,8 @@ bool ProInfoView::init() {
     _proButton = ProButton::create();
     if (!_proButton) return false;
     if (engine::Node* slot = root->findChildByNameRecursive("spt_probg"))
-        _proButton->setPosition(convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition())));
+        _proButton->setPosition(
+            convertToNodeSpace(slot->getParent()->convertToWorldSpace(slot->getPosition())));
     addChild(_proButton);
 
     _infoContainer = engine::Node::create();
@@ -80,9 +81,9 @@ void ProInfoView::refresh() {
 
     // The name wraps in a box of the rich text's width; a shorter name keeps its own width so
     // that the level can follow it on the same line.
-    auto* name = engine::Label::createWithSystemFont(ProButton::getProLocalNameByType(model.ptype), "Helvetica",
-                                                     20, engine::Size::ZERO, engine::TextHAlignment::CENTER,
-                                                     engine::TextVAlignment::TOP);
+    auto* name = engine::Label::createWithSystemFont(
+        ProButton::getProLocalNameByType(model.ptype), "Helvetica", 20, engine::Size::ZERO,
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP);
     if (name->getContentSize().width > kNameWidth) name->setDimensions(kNameWidth, 0);
     name->setAnchorPoint(engine::Vec2(0, 0));
     name->setColor(engine::Color3B(122, 227, 255));
@@ -90,16 +91,17 @@ void ProInfoView::refresh() {
     rich->pushBackElement(vnRichElementCustomNode::create(0, engine::Color3B::WHITE, 255, name));
 
     if (model.plv > 0) {
-        auto* level =
-            engine::Label::createWithSystemFont(CommonUtiles::formatString("+%d", model.plv), "Helvetica", 20);
+        auto* level = engine::Label::createWithSystemFont(CommonUtiles::formatString("+%d", model.plv),
+                                                          "Helvetica", 20);
         level->enableOutline(engine::Color4B(129, 255, 0, 255), 1);
         rich->pushBackElement(vnRichElementCustomNode::create(0, engine::Color3B::WHITE, 255, level));
     }
     if (model.owner >= 0) {
-        const Json::Value& heroName = Config::jsonForKey(
-            "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", model.owner).c_str(), "name", nullptr);
-        const std::string owner =
-            (heroName.isString() ? Config::localString(heroName.asString()) : "") + Config::localString("preserve");
+        const Json::Value& heroName =
+            Config::jsonForKey("ui_config/HeroUIInfo.json",
+                               CommonUtiles::formatString("%d", model.owner).c_str(), "name", nullptr);
+        const std::string owner = (heroName.isString() ? Config::localString(heroName.asString()) : "") +
+                                  Config::localString("preserve");
         auto* line = engine::Label::createWithSystemFont(
             CommonUtiles::formatString("\xEF\xBC\x88%s\xEF\xBC\x89", owner.c_str()), "Helvetica", 20);
         line->setAnchorPoint(engine::Vec2(0.5f, 1));
@@ -108,7 +110,8 @@ void ProInfoView::refresh() {
         rich->pushBackElement(vnRichElementCustomNode::create(0, engine::Color3B::WHITE, 255, line));
     }
 
-    if (_gradeFlag) _gradeFlag->setSpriteFrame(CommonUtiles::formatString("proview_label_%d.png", model.grade));
+    if (_gradeFlag)
+        _gradeFlag->setSpriteFrame(CommonUtiles::formatString("proview_label_%d.png", model.grade));
 
     engine::Node* stats = GameTool::generalProInfoNode(model, false, engine::Size(190, 140));
     stats->removeChildByName("label_name");

@@ -92,7 +92,8 @@ void Storehouse::reloadProsData() {
     _items->retain();
     _grid.clear();
     int k = 0;
-    for (engine::Ref* obj : *_items) _grid[k++] = dynamic_cast<engine::Dictionary*>(obj);
+    for (engine::Ref* obj : *_items)
+        _grid[k++] = dynamic_cast<engine::Dictionary*>(obj);
 }
 
 void Storehouse::redisplay() {
@@ -169,7 +170,9 @@ void Storehouse::setDataWithTag(int index, engine::Dictionary* row, bool write) 
         _items->addObject(row);
         int place = storeTagOf(getBtnDataByTag(index));
         if (place == -1) place = storeTagOf(row);
-        if (place == -1) place = data->getEmptyStoreTagByType(data->getProTypeByTag(row->valueForKey("ptype")->intValue()));
+        if (place == -1)
+            place =
+                data->getEmptyStoreTagByType(data->getProTypeByTag(row->valueForKey("ptype")->intValue()));
         row->setObject(engine::String::createWithFormat("%d", place), "storetag");
         if (write) data->refProSlotToStore(row->valueForKey("tag")->intValue(), place);
     } else if (!row && write) {
@@ -189,7 +192,8 @@ ssize_t Storehouse::numberOfCellsInTableView(engine::extension::TableView*) {
     return rowCountFor(_rowNum, _type);
 }
 
-engine::extension::TableViewCell* Storehouse::tableCellAtIndex(engine::extension::TableView* table, ssize_t idx) {
+engine::extension::TableViewCell* Storehouse::tableCellAtIndex(engine::extension::TableView* table,
+                                                               ssize_t idx) {
     auto* cell = dynamic_cast<StorehouseCell*>(table->dequeueCell());
     if (cell)
         cell->setRowSpacing(_rowSpacing);

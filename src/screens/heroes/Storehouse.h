@@ -32,7 +32,8 @@ class Storehouse : public engine::Node,
 
     Storehouse() = default;
     ~Storehouse() override;
-    static Storehouse* createWithWideNum(int n, const engine::Size& viewSize, const engine::Size& cellSize, int type);
+    static Storehouse* createWithWideNum(int n, const engine::Size& viewSize, const engine::Size& cellSize,
+                                         int type);
     static Storehouse* createWithWideNum(int n, const engine::Size& viewSize, int type);
     bool init() override;
 
@@ -76,7 +77,8 @@ class Storehouse : public engine::Node,
 
     // Table data source and delegate.
     engine::Size tableCellSizeForIndex(engine::extension::TableView* table, ssize_t idx) override;
-    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table, ssize_t idx) override;
+    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table,
+                                                       ssize_t idx) override;
     ssize_t numberOfCellsInTableView(engine::extension::TableView* table) override;
     using VNTableViewDelegate::tableCellTouched;
     void tableCellTouched(engine::extension::TableView* table, engine::extension::TableViewCell* cell,
@@ -99,7 +101,7 @@ class Storehouse : public engine::Node,
     StorehouseProtocal* delegate = nullptr;
 
   protected:
-    engine::Array* _items = nullptr; // retained; null until the first load
+    engine::Array* _items = nullptr;          // retained; null until the first load
     std::map<int, engine::Dictionary*> _grid; // rows held by _items
     std::vector<int> _emptyShow;
     int _type = -1;

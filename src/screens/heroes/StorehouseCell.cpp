@@ -37,7 +37,8 @@ void StorehouseCell::redisplay() {
     }
     if (!last) return;
     const engine::Size size = last->getContentSize();
-    setContentSize(engine::Size(static_cast<float>(_rowSpacing * (getUnitCount() - 1)) + size.width, size.height));
+    setContentSize(
+        engine::Size(static_cast<float>(_rowSpacing * (getUnitCount() - 1)) + size.width, size.height));
 }
 
 void StorehouseCell::setRowSpacing(int spacing) {

@@ -34,12 +34,47 @@ TEST(DailyRewardRules, TheStreakShownForTheLastClaim) {
         A active, got;
     } cases[] = {
         {"never claimed", kNow, 0, 0, 0, T, {T, F, F, F, F, F, F}, {F, F, F, F, F, F, F}},
-        {"claimed yesterday, three in a row", kNow, kNow - kDay, 3, 3, T, {F, F, F, T, F, F, F}, {T, T, T, F, F, F, F}},
-        {"claimed two days ago", kNow, kNow - 2 * kDay, 3, 0, T, {T, F, F, F, F, F, F}, {F, F, F, F, F, F, F}},
+        {"claimed yesterday, three in a row",
+         kNow,
+         kNow - kDay,
+         3,
+         3,
+         T,
+         {F, F, F, T, F, F, F},
+         {T, T, T, F, F, F, F}},
+        {"claimed two days ago",
+         kNow,
+         kNow - 2 * kDay,
+         3,
+         0,
+         T,
+         {T, F, F, F, F, F, F},
+         {F, F, F, F, F, F, F}},
         {"claimed today, the first", kNow, kNow - 60, 1, 0, F, {T, F, F, F, F, F, F}, {T, F, F, F, F, F, F}},
-        {"claimed today, the seventh", kNow, kNow - 60, 7, 6, F, {F, F, F, F, F, F, T}, {T, T, T, T, T, T, T}},
-        {"no network time (0): the claim's own day", 0, kNow, 2, 1, F, {F, T, F, F, F, F, F}, {T, T, F, F, F, F, F}},
-        {"clock behind the claim", kNow - 3 * kDay, kNow, 2, 1, F, {F, T, F, F, F, F, F}, {T, T, F, F, F, F, F}},
+        {"claimed today, the seventh",
+         kNow,
+         kNow - 60,
+         7,
+         6,
+         F,
+         {F, F, F, F, F, F, T},
+         {T, T, T, T, T, T, T}},
+        {"no network time (0): the claim's own day",
+         0,
+         kNow,
+         2,
+         1,
+         F,
+         {F, T, F, F, F, F, F},
+         {T, T, F, F, F, F, F}},
+        {"clock behind the claim",
+         kNow - 3 * kDay,
+         kNow,
+         2,
+         1,
+         F,
+         {F, T, F, F, F, F, F},
+         {T, T, F, F, F, F, F}},
         {"seven claimed yesterday", kNow, kNow - kDay, 7, 7, T, {F, F, F, F, F, F, F}, {T, T, T, T, T, T, T}},
     };
     for (const Case& c : cases) {
@@ -70,11 +105,13 @@ class DailyRewardTest : public HeroScreenTest {
     }
     std::string timeUrl() const {
         std::string base = netTimeServiceUrl();
-        while (!base.empty() && base.back() == '/') base.pop_back();
+        while (!base.empty() && base.back() == '/')
+            base.pop_back();
         return base + "/?app=life.time&appkey=" + netTimeAppKey() + "&sign=" + netTimeSign() + "&format=json";
     }
     void answerTime(long long seconds) {
-        fake->script(timeUrl(), {200, "{\"success\": \"1\", \"result\": {\"timestamp\": " + std::to_string(seconds) + "}}"});
+        fake->script(timeUrl(), {200, "{\"success\": \"1\", \"result\": {\"timestamp\": " +
+                                          std::to_string(seconds) + "}}"});
     }
     DailyRewardView* open() {
         DailyRewardView* view = DailyRewardView::csCreate();
@@ -86,7 +123,9 @@ class DailyRewardTest : public HeroScreenTest {
     static DailyItem* cell(DailyRewardView* v, int i) {
         return dynamic_cast<DailyItem*>(v->findChildByNameRecursive("daily_item_" + std::to_string(i)));
     }
-    std::vector<std::vector<std::string>> row() { return saveRows("select timestamp, times from daily_reward_table"); }
+    std::vector<std::vector<std::string>> row() {
+        return saveRows("select timestamp, times from daily_reward_table");
+    }
     engine::FakeHttpTransport* fake = nullptr;
 };
 
@@ -95,8 +134,11 @@ TEST_F(DailyRewardTest, AFreshRowWithTheNetworkTimeClaimsDayOne) {
     DailyRewardView* view = open();
     ASSERT_NE(cell(view, 6), nullptr);
     EXPECT_FALSE(view->getGetBtn()->isEnabled()); // until the time has come
-    EXPECT_EQ(static_cast<engine::ui::Text*>(cell(view, 2)->findChildByNameRecursive("text_day"))->getString(), "Day 3");
-    EXPECT_EQ(static_cast<engine::ui::Text*>(view->findChildByNameRecursive("title"))->getString(), "Daily reward");
+    EXPECT_EQ(
+        static_cast<engine::ui::Text*>(cell(view, 2)->findChildByNameRecursive("text_day"))->getString(),
+        "Day 3");
+    EXPECT_EQ(static_cast<engine::ui::Text*>(view->findChildByNameRecursive("title"))->getString(),
+              "Daily reward");
     frames(3);
     EXPECT_EQ(DailyRewardView::currentTime(), kNow);
     EXPECT_TRUE(view->getGetBtn()->isEnabled());
@@ -124,7 +166,8 @@ TEST_F(DailyRewardTest, TheStoredStreakAndAFailedRequest) {
     fake->script(timeUrl(), {404, "missing"}); // the second request's answer
     DailyRewardView* view = open();
     frames(3);
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(cell(view, i)->isGetted()) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(cell(view, i)->isGetted()) << i;
     view->getReward();
     EXPECT_EQ(row(), (std::vector<std::vector<std::string>>{{std::to_string(kNow), "0"}}));
     view->removeFromParent();

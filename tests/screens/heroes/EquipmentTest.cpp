@@ -50,9 +50,10 @@ TEST(EquipRules, LoadAndUnloadFollowTheSelectionsAndTheOwner) {
          "pb_btn_unload_dis.png", "equip_layer_alert_select_equip"},
     };
     for (const Case& c : cases) {
-        const EquipLayer::Controls got = EquipLayer::controlsFor(c.package, c.kind, c.owner, hero, c.worn, c.room);
-        SCOPED_TRACE(std::to_string(c.kind) + " owner " + std::to_string(c.owner) + " worn " + std::to_string(c.worn) +
-                     " room " + std::to_string(c.room));
+        const EquipLayer::Controls got =
+            EquipLayer::controlsFor(c.package, c.kind, c.owner, hero, c.worn, c.room);
+        SCOPED_TRACE(std::to_string(c.kind) + " owner " + std::to_string(c.owner) + " worn " +
+                     std::to_string(c.worn) + " room " + std::to_string(c.room));
         EXPECT_EQ(got.load, c.load);
         EXPECT_EQ(got.loadFrame, c.loadFrame);
         EXPECT_EQ(got.loadToast, c.loadToast);
@@ -63,7 +64,8 @@ TEST(EquipRules, LoadAndUnloadFollowTheSelectionsAndTheOwner) {
     struct Type {
         int position, type;
     } types[] = {{0, 0}, {1, 3}, {2, 2}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {-1, 0}};
-    for (const Type& t : types) EXPECT_EQ(EquipLayer::convertHeroProTagToType(t.position), t.type) << t.position;
+    for (const Type& t : types)
+        EXPECT_EQ(EquipLayer::convertHeroProTagToType(t.position), t.type) << t.position;
 }
 
 class EquipmentTest : public HeroScreenTest {
@@ -82,7 +84,8 @@ class EquipmentTest : public HeroScreenTest {
         tapNode(button);
     }
     std::string worn(int hero, int position) {
-        return one("select p" + std::to_string(position) + "slot from heroPro where tag=" + std::to_string(hero));
+        return one("select p" + std::to_string(position) +
+                   "slot from heroPro where tag=" + std::to_string(hero));
     }
     std::string place(int tag) { return one("select pslot from proStore where tag=" + std::to_string(tag)); }
     int wear(int hero, int position, int kind) {
@@ -94,11 +97,13 @@ class EquipmentTest : public HeroScreenTest {
 
 TEST_F(EquipmentTest, TheHeroListPutsTheLineUpsFirst) {
     GameData* data = GameData::shareData();
-    for (int hero : {1, 9}) data->updateHeroData(hero, "unlock", "1");
+    for (int hero : {1, 9})
+        data->updateHeroData(hero, "unlock", "1");
     data->updateHeroData(9, "isselect", "1");
     EquipLayer* s = open();
     std::vector<int> order;
-    for (engine::Ref* obj : *s->getHeroUnits()) order.push_back(static_cast<EquipHeadUnit*>(obj)->getHeroTag());
+    for (engine::Ref* obj : *s->getHeroUnits())
+        order.push_back(static_cast<EquipHeadUnit*>(obj)->getHeroTag());
     EXPECT_EQ(order, (std::vector<int>{9, 25, 4, 11, 1}));
     EXPECT_EQ(s->selectedHero(), 9);
     EXPECT_EQ(s->getNameLabel()->getString(), "Hero 9");
@@ -134,9 +139,9 @@ TEST_F(EquipmentTest, LoadingPutsTheStoreItemOnAndSwapsWithTheWornOne) {
 TEST_F(EquipmentTest, UnloadingFindsTheFreeOrSelectedIndexAndRefusesAFullStore) {
     struct Case {
         const char* name;
-        int selectIndex;   // -1: nothing selected in the grid
-        int storeKind;     // an item put in the store first (-1 none)
-        int hero;          // the hero whose weapon is taken off (list position)
+        int selectIndex; // -1: nothing selected in the grid
+        int storeKind;   // an item put in the store first (-1 none)
+        int hero;        // the hero whose weapon is taken off (list position)
         bool moved;
         int freeIndexUsed; // the grid index the worn item lands on
     } cases[] = {
@@ -170,7 +175,8 @@ TEST_F(EquipmentTest, UnloadingFindsTheFreeOrSelectedIndexAndRefusesAFullStore) 
 }
 
 TEST_F(EquipmentTest, AFullStoreMovesNothingAndSaysSo) {
-    for (int i = 0; i < 96; ++i) storeItem(i % 2 ? 0 : 4);
+    for (int i = 0; i < 96; ++i)
+        storeItem(i % 2 ? 0 : 4);
     EquipLayer* s = open();
     const int slot = wear(25, 0, 8);
     s->updateMiddle();
@@ -230,7 +236,8 @@ TEST_F(EquipmentTest, AKindWithoutAnOwnerEntryFitsEveryHero) {
 TEST_F(EquipmentTest, HelpShowsFivePictures) {
     EquipLayer* s = open();
     s->help();
-    InterfaceHelpLayer* help = heroestest::findNode<InterfaceHelpLayer>(s, [](InterfaceHelpLayer*) { return true; });
+    InterfaceHelpLayer* help =
+        heroestest::findNode<InterfaceHelpLayer>(s, [](InterfaceHelpLayer*) { return true; });
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->getChildrenCount(), 6u);
     EXPECT_EQ(help->getLocalZOrder(), 10000);

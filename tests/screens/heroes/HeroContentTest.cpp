@@ -24,33 +24,41 @@ bool hasFrame(const std::string& name) {
 }
 
 TEST_F(HeroScreenTest, HeroTablesNameEveryHeroWithFramesAndTexts) {
-    for (int group : {26, 27, 28, 29}) QXAssetsManager::loadAssets(group);
+    for (int group : {26, 27, 28, 29})
+        QXAssetsManager::loadAssets(group);
     const int heroes = static_cast<int>(GameData::shareData()->herosInfo()->count());
     ASSERT_EQ(heroes, 26);
 
-    const Json::Value& order = Config::jsonForKey("ui_config/HeroSelectLayerUIInfo.json", "hero_order", nullptr);
+    const Json::Value& order =
+        Config::jsonForKey("ui_config/HeroSelectLayerUIInfo.json", "hero_order", nullptr);
     ASSERT_TRUE(order.isArray());
     std::multiset<int> listed;
-    for (const Json::Value& v : order) listed.insert(v.asInt());
+    for (const Json::Value& v : order)
+        listed.insert(v.asInt());
     EXPECT_EQ(listed.size(), static_cast<std::size_t>(heroes));
-    for (int hero = 0; hero < heroes; ++hero) EXPECT_EQ(listed.count(hero), 1u) << hero;
+    for (int hero = 0; hero < heroes; ++hero)
+        EXPECT_EQ(listed.count(hero), 1u) << hero;
 
     for (int hero = 0; hero <= 26; ++hero) {
         const std::string key = std::to_string(hero);
         auto text = [&key](const char* field) {
-            const Json::Value& v = Config::jsonForKey("ui_config/HeroUIInfo.json", key.c_str(), field, nullptr);
+            const Json::Value& v =
+                Config::jsonForKey("ui_config/HeroUIInfo.json", key.c_str(), field, nullptr);
             return v.isString() ? v.asString() : std::string();
         };
-        for (const char* frame : {"image", "head", "skillimage"}) EXPECT_TRUE(hasFrame(text(frame))) << hero << " " << frame;
-        for (const std::string& textKey : {text("name"), text("name") + "skill", text("intro"), text("skillintro")}) {
+        for (const char* frame : {"image", "head", "skillimage"})
+            EXPECT_TRUE(hasFrame(text(frame))) << hero << " " << frame;
+        for (const std::string& textKey :
+             {text("name"), text("name") + "skill", text("intro"), text("skillintro")}) {
             ASSERT_FALSE(textKey.empty()) << hero;
             EXPECT_NE(Config::localString(textKey), textKey) << hero;
         }
         if (hero == 26) continue; // the narrator only speaks
-        const Json::Value& front = Config::jsonForKey("ui_config/HeroFrontImage.json", key.c_str(), "frontimage", nullptr);
+        const Json::Value& front =
+            Config::jsonForKey("ui_config/HeroFrontImage.json", key.c_str(), "frontimage", nullptr);
         EXPECT_TRUE(front.isString() && hasFrame(front.asString())) << hero;
-        const Json::Value& anchor =
-            Config::jsonForKey("ui_config/HeroAnimationInfo.json", key.c_str(), "animation", "anchorpoint", nullptr);
+        const Json::Value& anchor = Config::jsonForKey("ui_config/HeroAnimationInfo.json", key.c_str(),
+                                                       "animation", "anchorpoint", nullptr);
         ASSERT_TRUE(anchor.isString()) << hero;
         const engine::Vec2 point = engine::PointFromString(anchor.asString());
         EXPECT_TRUE(point.x > 0 && point.x < 1 && point.y >= 0 && point.y < 1) << hero;
@@ -61,12 +69,14 @@ TEST_F(HeroScreenTest, ItemPicturesParticlesAndLayoutsArePresent) {
     auto* files = engine::FileUtils::getInstance();
     for (engine::Ref* obj : *GameData::shareData()->prosInfo()) {
         auto* kind = static_cast<engine::Dictionary*>(obj);
-        EXPECT_TRUE(files->isFileExist("image/pro/" + std::string(kind->valueForKey("name")->getCString()) + ".png"))
+        EXPECT_TRUE(
+            files->isFileExist("image/pro/" + std::string(kind->valueForKey("name")->getCString()) + ".png"))
             << kind->valueForKey("tag")->getCString();
     }
     EXPECT_TRUE(files->isFileExist("image/darkBg.png"));
-    for (const char* name : {"particle/hero-upgrade-title.plist", "particle/equip.plist", "join-grey.plist",
-                             "join-green.plist", "join-blue.plist", "join-purple.plist", "join-yellow.plist"}) {
+    for (const char* name :
+         {"particle/hero-upgrade-title.plist", "particle/equip.plist", "join-grey.plist", "join-green.plist",
+          "join-blue.plist", "join-purple.plist", "join-yellow.plist"}) {
         const engine::ValueMap particle = files->getValueMapFromFile(files->fullPathForFilename(name));
         ASSERT_FALSE(particle.empty()) << name;
         EXPECT_GT(particle.at("duration").asFloat(), 0) << name; // finite: they remove themselves
@@ -86,11 +96,12 @@ TEST_F(HeroScreenTest, ItemPicturesParticlesAndLayoutsArePresent) {
          {"title", "btn_get", "btn_back", "daily_item_0", "daily_item_3", "daily_item_6"}},
     };
     for (const Layout& l : layouts) {
-        engine::Node* root = CSBLoader::loadCSBWithReader(l.file, "DailyRewardViewReader",
-                                                          &DailyRewardViewReader::getInstance, "DailyItemReader",
-                                                          &DailyItemReader::getInstance, nullptr);
+        engine::Node* root =
+            CSBLoader::loadCSBWithReader(l.file, "DailyRewardViewReader", &DailyRewardViewReader::getInstance,
+                                         "DailyItemReader", &DailyItemReader::getInstance, nullptr);
         ASSERT_NE(root, nullptr) << l.file;
-        for (const char* child : l.children) EXPECT_NE(root->findChildByNameRecursive(child), nullptr) << l.file << " " << child;
+        for (const char* child : l.children)
+            EXPECT_NE(root->findChildByNameRecursive(child), nullptr) << l.file << " " << child;
     }
     DailyRewardViewReader::destroyInstance();
     DailyItemReader::destroyInstance();

@@ -34,7 +34,7 @@ TEST(LineUpRule, LoadButtonsFollowTheLineUpCounts) {
         {{true, true, 1, 1, 2, 2, 1}, {true, true, true}},      // not the last attacker
         {{true, true, 2, 2, 1, 2, 1}, {true, true, false}},     // last defender, two attackers
         {{true, true, 2, 2, 1, 3, 1}, {true, true, true}},
-        {{true, true, 2, 0, 1, 1, 1}, {true, true, true}},      // the card's stale value decides
+        {{true, true, 2, 0, 1, 1, 1}, {true, true, true}}, // the card's stale value decides
     };
     for (const Case& c : cases)
         EXPECT_EQ(HeroSelectLayer::loadButtonStates(c.state), c.enabled)
@@ -63,7 +63,8 @@ class HeroLineUpTest : public HeroScreenTest {
     // The hero each place shows (-1 for an empty place).
     std::vector<int> shownPlaces(HeroSelectLayer* s) {
         std::vector<int> out;
-        for (int i = 0; i < 3; ++i) out.push_back(place(s, i)->getHeroTag() == -1 ? -1 : place(s, i)->getModel().heroTag);
+        for (int i = 0; i < 3; ++i)
+            out.push_back(place(s, i)->getHeroTag() == -1 ? -1 : place(s, i)->getModel().heroTag);
         return out;
     }
     // Scrolls the grid so that the card is in view, then taps it.
@@ -72,22 +73,25 @@ class HeroLineUpTest : public HeroScreenTest {
         ASSERT_NE(card, nullptr);
         engine::extension::ScrollView* grid = s->getScrollView();
         const float viewTop = grid->getViewSize().height;
-        grid->setContentOffset(engine::Vec2(0, viewTop - card->getPositionY() - card->getContentSize().height - 5));
+        grid->setContentOffset(
+            engine::Vec2(0, viewTop - card->getPositionY() - card->getContentSize().height - 5));
         tapNode(card);
     }
     void showLineUp(HeroSelectLayer* s, int type) { tapNode(s->getTypeBtn(type)); }
-    int select(int hero) { return std::stoi(one("select isselect from heroData where tag=" + std::to_string(hero))); }
+    int select(int hero) {
+        return std::stoi(one("select isselect from heroData where tag=" + std::to_string(hero)));
+    }
 };
 
 TEST_F(HeroLineUpTest, PlacementsWriteTheLineUpOfThePlacedAndTheDisplacedHero) {
     struct Case {
         const char* name;
-        int unlockFirst;     // a hero to own besides the first three (-1 none)
-        int shown;           // type button: 0 attack, 1 defence
-        int hero;            // the card selected
+        int unlockFirst; // a hero to own besides the first three (-1 none)
+        int shown;       // type button: 0 attack, 1 defence
+        int hero;        // the card selected
         std::array<bool, 3> enabled;
-        int placeIndex;      // -1: no placement
-        int displaced;       // the hero shown at that place before (-1 none)
+        int placeIndex; // -1: no placement
+        int displaced;  // the hero shown at that place before (-1 none)
         int heroAfter, displacedAfter;
     } cases[] = {
         {"fresh save: the attacker swaps with a defender", -1, 1, 25, {true, true, false}, 0, 4, 2, 1},
@@ -111,7 +115,9 @@ TEST_F(HeroLineUpTest, PlacementsWriteTheLineUpOfThePlacedAndTheDisplacedHero) {
             EXPECT_EQ(place(s, c.placeIndex)->getHeroTag(), c.displaced);
             tapNode(loadButton(s, c.placeIndex));
             EXPECT_EQ(select(c.hero), c.heroAfter);
-            if (c.displaced != -1) EXPECT_EQ(select(c.displaced), c.displacedAfter);
+            if (c.displaced != -1) {
+                EXPECT_EQ(select(c.displaced), c.displacedAfter);
+            }
             // The selected card shows its new line-up at once; the place and the displaced
             // hero's card only when the flight has landed.
             EXPECT_EQ(s->getSelectedCard()->getSelect(), c.heroAfter);
@@ -126,7 +132,9 @@ TEST_F(HeroLineUpTest, PlacementsWriteTheLineUpOfThePlacedAndTheDisplacedHero) {
             seconds(1.2f);
             EXPECT_EQ(s->getPending()->count(), 0);
             EXPECT_EQ(place(s, c.placeIndex)->getModel().heroTag, c.hero);
-            if (c.displaced != -1) EXPECT_EQ(s->rightUnitWithHeroTag(c.displaced)->getSelect(), c.displacedAfter);
+            if (c.displaced != -1) {
+                EXPECT_EQ(s->rightUnitWithHeroTag(c.displaced)->getSelect(), c.displacedAfter);
+            }
         }
         s->removeFromParent();
     }
@@ -153,7 +161,8 @@ TEST_F(HeroLineUpTest, ALineUpSwitchRebuildsThePlacesInTableOrder) {
 TEST_F(HeroLineUpTest, LockedCardsAreNeverSelectedAndCardsComeOwnedFirst) {
     HeroSelectLayer* s = open();
     std::vector<int> order;
-    for (engine::Ref* obj : *s->getCards()) order.push_back(static_cast<HSRightUnit*>(obj)->getHeroTag());
+    for (engine::Ref* obj : *s->getCards())
+        order.push_back(static_cast<HSRightUnit*>(obj)->getHeroTag());
     ASSERT_EQ(order.size(), 26u);
     EXPECT_EQ(std::vector<int>(order.begin(), order.begin() + 5), (std::vector<int>{25, 4, 11, 0, 1}));
     tapCard(s, 25);
@@ -205,7 +214,8 @@ TEST_F(HeroLineUpTest, LeavingUnloadsTheLineUpSheetsButKeepsTheHeads) {
 TEST_F(HeroLineUpTest, HelpShowsThreePicturesAndTheTutorialStoryPlaysOnce) {
     HeroSelectLayer* s = open();
     s->help();
-    InterfaceHelpLayer* help = heroestest::findNode<InterfaceHelpLayer>(s, [](InterfaceHelpLayer*) { return true; });
+    InterfaceHelpLayer* help =
+        heroestest::findNode<InterfaceHelpLayer>(s, [](InterfaceHelpLayer*) { return true; });
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->getChildrenCount(), 4u); // the veil and three pictures
     s->removeFromParent();

@@ -31,7 +31,8 @@ TEST_F(HeroScreenTest, AHeroJoinsTheDefenceLevelsUpAndPutsOnAStoredItem) {
     HSRightUnit* card = lineUp->rightUnitWithHeroTag(7);
     ASSERT_NE(card, nullptr);
     tapNode(card);
-    auto* third = static_cast<engine::extension::ControlButton*>(lineUp->getLoadButtons()->getObjectAtIndex(2));
+    auto* third =
+        static_cast<engine::extension::ControlButton*>(lineUp->getLoadButtons()->getObjectAtIndex(2));
     ASSERT_TRUE(third->isEnabled());
     tapNode(third);
     seconds(2.2f);
@@ -61,7 +62,8 @@ TEST_F(HeroScreenTest, AHeroJoinsTheDefenceLevelsUpAndPutsOnAStoredItem) {
     frames(1);
     engine::Node* heroWidget = nullptr;
     for (engine::Ref* obj : *equip->getHeroUnits())
-        if (static_cast<TableControlBtn*>(obj)->getBtnTag() == 7) heroWidget = static_cast<engine::Node*>(obj);
+        if (static_cast<TableControlBtn*>(obj)->getBtnTag() == 7)
+            heroWidget = static_cast<engine::Node*>(obj);
     ASSERT_NE(heroWidget, nullptr);
     tapNode(heroWidget);
     ASSERT_EQ(equip->selectedHero(), 7);

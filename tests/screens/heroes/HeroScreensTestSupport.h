@@ -42,7 +42,8 @@ class SoundRecorder : public AudioShortcutsHook {
     void playBackgroundMusic(int, bool) override {}
     int count(const std::string& name) const {
         int n = 0;
-        for (const auto& s : sounds) n += s == name;
+        for (const auto& s : sounds)
+            n += s == name;
         return n;
     }
     std::vector<std::string> sounds;
@@ -110,7 +111,8 @@ class HeroScreenTest : public savetest::SaveDataTest {
             engine::Node* n = todo.back();
             todo.pop_back();
             if (auto* text = dynamic_cast<engine::ui::Text*>(n)) return text->getString();
-            for (engine::Node* c : n->getChildren()) todo.push_back(c);
+            for (engine::Node* c : n->getChildren())
+                todo.push_back(c);
         }
         return "";
     }
@@ -127,7 +129,8 @@ class HeroScreenTest : public savetest::SaveDataTest {
     int looseItem(int kind, int plv = 0) {
         GameData* data = GameData::shareData();
         const int slot = data->getEmptyProSlotTag();
-        data->updateProSlot(slot, "ptype=" + std::to_string(kind) + ",plv=" + std::to_string(plv) + ",pgrade=0");
+        data->updateProSlot(slot,
+                            "ptype=" + std::to_string(kind) + ",plv=" + std::to_string(plv) + ",pgrade=0");
         return slot;
     }
 
@@ -148,7 +151,8 @@ template <class T, class Pred> T* findNode(engine::Node* root, Pred pred) {
 template <class T> int countNodes(engine::Node* root) {
     if (!root) return 0;
     int n = dynamic_cast<T*>(root) ? 1 : 0;
-    for (engine::Node* c : root->getChildren()) n += countNodes<T>(c);
+    for (engine::Node* c : root->getChildren())
+        n += countNodes<T>(c);
     return n;
 }
 

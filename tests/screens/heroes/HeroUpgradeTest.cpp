@@ -50,14 +50,15 @@ class HeroUpgradeTest : public HeroScreenTest {
     // Records the custom events the popup sends, with the hero of their payload (-1 none).
     std::vector<std::string> events;
     void recordEvents() {
-        for (const char* name : {"UpdateMerShowNotification", "hero upgrade notification", "hero unlock notification"}) {
+        for (const char* name :
+             {"UpdateMerShowNotification", "hero upgrade notification", "hero unlock notification"}) {
             director->getEventDispatcher()->addEventListenerWithFixedPriority(
-                engine::EventListenerCustom::create(name,
-                                                    [this, name](engine::EventCustom* e) {
-                                                        const int* hero = static_cast<const int*>(e->getUserData());
-                                                        events.push_back(std::string(name) + " " +
-                                                                         std::to_string(hero ? *hero : -1));
-                                                    }),
+                engine::EventListenerCustom::create(
+                    name,
+                    [this, name](engine::EventCustom* e) {
+                        const int* hero = static_cast<const int*>(e->getUserData());
+                        events.push_back(std::string(name) + " " + std::to_string(hero ? *hero : -1));
+                    }),
                 1);
         }
     }
@@ -80,11 +81,13 @@ TEST_F(HeroUpgradeTest, CostsAndTheBoxTheyOpen) {
     };
     GameData* data = GameData::shareData();
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.level) + " with " + std::to_string(c.balance));
+        SCOPED_TRACE(std::string(c.column) + " " + std::to_string(c.level) + " with " +
+                     std::to_string(c.balance));
         data->updateHeroData(25, c.column, std::to_string(c.level));
         data->setMer(c.balance);
         HeroUpLayer* popup = open(25);
-        engine::ui::Button* button = c.column == std::string("lv") ? popup->getLvUpBtn() : popup->getSlvUpBtn();
+        engine::ui::Button* button =
+            c.column == std::string("lv") ? popup->getLvUpBtn() : popup->getSlvUpBtn();
         tapNode(button);
         // A second press while the box is open opens nothing (called directly: the box covers
         // the button).
@@ -120,17 +123,21 @@ TEST_F(HeroUpgradeTest, ALevelUpChargesWritesTellsAndShowsTheResult) {
     press(box, 0);
     EXPECT_EQ(one("select value from game_data where key='game_mer'"), "900");
     EXPECT_EQ(one("select lv from heroData where tag=4"), "5");
-    EXPECT_EQ(events, (std::vector<std::string>{"UpdateMerShowNotification -1", "hero upgrade notification 4"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"UpdateMerShowNotification -1", "hero upgrade notification 4"}));
     EXPECT_EQ(recorder.count("tower-level"), 1);
     EXPECT_EQ(popup->getModel().lv, 5);
     EXPECT_EQ(popup->getLvLabel()->getValueLabel()->getString(), "5");
 
-    HeroUpAlertView* result = heroestest::findNode<HeroUpAlertView>(popup, [](HeroUpAlertView*) { return true; });
+    HeroUpAlertView* result =
+        heroestest::findNode<HeroUpAlertView>(popup, [](HeroUpAlertView*) { return true; });
     ASSERT_NE(result, nullptr);
     auto text = [result](const std::string& name) {
-        return static_cast<engine::ui::Text*>(result->getLayout()->findChildByNameRecursive(name))->getString();
+        return static_cast<engine::ui::Text*>(result->getLayout()->findChildByNameRecursive(name))
+            ->getString();
     };
-    auto* lv = dynamic_cast<engine::ui::TextAtlas*>(result->getLayout()->findChildByNameRecursive("label_lv"));
+    auto* lv =
+        dynamic_cast<engine::ui::TextAtlas*>(result->getLayout()->findChildByNameRecursive("label_lv"));
     ASSERT_NE(lv, nullptr);
     EXPECT_EQ(lv->getString(), "5");
     const HeroModel& m = result->getModel();
@@ -193,7 +200,8 @@ TEST_F(HeroUpgradeTest, ALockedHeroOpensTheShopAndUnlocksThroughItsEvent) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getParent(), popup);
     EXPECT_EQ(shop->getLocalZOrder(), 10000);
-    EXPECT_EQ(shop->getPosition(), engine::Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    EXPECT_EQ(shop->getPosition(),
+              engine::Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
 
     // The lottery recruits another hero: this popup stays locked.
     int other = 3;

@@ -51,7 +51,8 @@ TEST_F(ItemButtonTest, APressFiresWithinFiveDragMovesAndNotAfterLeaving) {
         recorder.sounds.clear();
         injector->touchBegan(0, inside);
         EXPECT_EQ(recorder.sounds, std::vector<std::string>{"button"});
-        for (int i = 0; i < c.moves; ++i) injector->touchMoved(0, inside + engine::Vec2(0, i % 2));
+        for (int i = 0; i < c.moves; ++i)
+            injector->touchMoved(0, inside + engine::Vec2(0, i % 2));
         if (c.leaveAndReturn) {
             // The first move out only leaves; the next one is a drag outside.
             injector->touchMoved(0, inside + engine::Vec2(400, 0));

@@ -17,7 +17,8 @@ namespace {
 
 // The texts of the card's name block, line by line.
 std::vector<std::vector<std::string>> nameLines(ProInfoView* card) {
-    vnRichText* rich = heroestest::findNode<vnRichText>(card->getInfoContainer(), [](vnRichText*) { return true; });
+    vnRichText* rich =
+        heroestest::findNode<vnRichText>(card->getInfoContainer(), [](vnRichText*) { return true; });
     std::vector<std::vector<std::string>> lines;
     if (!rich) return lines;
     rich->formatText();
@@ -50,9 +51,10 @@ TEST_F(HeroScreenTest, ItemCardShowsLevelOnTheNameLineAndTheOwnerBelow) {
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(nameLines(card), c.lines) << c.kind << " +" << c.plv;
         EXPECT_EQ(card->getProButton()->ptype, c.kind);
-        EXPECT_EQ(card->getGradeFlag()->getSpriteFrame(),
-                  engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
-                      "proview_label_" + std::to_string(GameData::shareData()->getProGradeByTag(c.kind)) + ".png"));
+        EXPECT_EQ(
+            card->getGradeFlag()->getSpriteFrame(),
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
+                "proview_label_" + std::to_string(GameData::shareData()->getProGradeByTag(c.kind)) + ".png"));
     }
     // The stats stand left-aligned, each line right under the one before.
     ProInfoView* card = ProInfoView::create();
@@ -123,8 +125,9 @@ TEST_F(HeroScreenTest, ItemUnitShowsOwnerAndPriceAndRebindsItsNodes) {
     unit->updateWithType(40);
     EXPECT_EQ(count(), 4);
     EXPECT_EQ(unit->getChildrenCount(), children);
-    EXPECT_EQ(heroestest::countNodes<engine::Sprite>(unit) - heroestest::countNodes<engine::Sprite>(
-                  static_cast<engine::Node*>(unit->getItemNodes()->getObjectAtIndex(3))),
+    EXPECT_EQ(heroestest::countNodes<engine::Sprite>(unit) -
+                  heroestest::countNodes<engine::Sprite>(
+                      static_cast<engine::Node*>(unit->getItemNodes()->getObjectAtIndex(3))),
               4); // frame, grade background, title plate, one picture
     EXPECT_EQ(labelTexts(unit), (std::vector<std::string>{"Jade Sword 40", "37500"}));
     unit->setType(3);

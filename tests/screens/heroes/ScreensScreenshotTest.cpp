@@ -13,10 +13,10 @@
 #include "render/RenderSetup.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HSRightUnit.h"
-#include "screens/heroes/ProButton.h"
-#include "screens/heroes/Storehouse.h"
 #include "screens/heroes/HeroSelectLayer.h"
 #include "screens/heroes/HeroUpLayer.h"
+#include "screens/heroes/ProButton.h"
+#include "screens/heroes/Storehouse.h"
 #include "ui/MenuItem.h"
 
 using heroestest::HeroScreenTest;
@@ -73,7 +73,8 @@ TEST_F(HeroScreensScreenshot, LineUpScreenAndUpgradePopup) {
 }
 
 TEST_F(HeroScreensScreenshot, EquipmentScreen) {
-    for (int kind : {0, 4, 8, 26, 40, 24}) storeItem(kind);
+    for (int kind : {0, 4, 8, 26, 40, 24})
+        storeItem(kind);
     const int worn = looseItem(16, 3);
     GameData::shareData()->refProSlotToHeroPackage(worn, 25, 0);
     EquipLayer* screen = EquipLayer::create();

@@ -34,19 +34,22 @@ TEST(StorehouseRules, RowCountsAndTheFirstFreeIndex) {
     struct Rows {
         int n, type, rows;
     } rowCases[] = {{4, -1, 96}, {4, 0, 24}, {2, 3, 48}, {5, 1, 20}, {5, -1, 77}};
-    for (const Rows& c : rowCases) EXPECT_EQ(Storehouse::rowCountFor(c.n, c.type), c.rows) << c.n << " " << c.type;
+    for (const Rows& c : rowCases)
+        EXPECT_EQ(Storehouse::rowCountFor(c.n, c.type), c.rows) << c.n << " " << c.type;
 
     engine::AutoreleasePool pool;
     std::map<int, engine::Dictionary*> grid;
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, 0), 0);
-    for (int i = 0; i < 96; ++i) grid[i] = row(i, 0);
+    for (int i = 0; i < 96; ++i)
+        grid[i] = row(i, 0);
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, 0), -1);
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, -1), 96);
     grid[40] = row(40, -1); // a freed slot counts as empty
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, 0), 40);
     grid[7] = nullptr;
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, 0), 7);
-    for (int i = 0; i < 384; ++i) grid[i] = row(i, 1);
+    for (int i = 0; i < 384; ++i)
+        grid[i] = row(i, 1);
     EXPECT_EQ(Storehouse::emptyIndexIn(grid, -1), -1);
 }
 
@@ -61,7 +64,9 @@ class StorehouseTest : public HeroScreenTest {
         scene->addChild(grid);
         return grid;
     }
-    std::vector<std::vector<std::string>> store() { return saveRows("select tag, pslot from proStore order by tag"); }
+    std::vector<std::vector<std::string>> store() {
+        return saveRows("select tag, pslot from proStore order by tag");
+    }
 };
 
 TEST_F(StorehouseTest, LoadsTheStoredRowsOfItsTypeInStoreOrder) {
@@ -91,9 +96,9 @@ TEST_F(StorehouseTest, SetDataChoosesTheStorePlaceAndWritesOnlyWhenAsked) {
         bool targetHasRow;    // grid index 0 holds the weapon of place 0
         const char* ownPlace; // the new row's own "storetag"
         bool write;
-        int place;            // the place the new row takes
+        int place; // the place the new row takes
     } cases[] = {
-        {true, "3", true, 0}, {true, nullptr, false, 0}, {false, "2", true, 2},
+        {true, "3", true, 0},      {true, nullptr, false, 0},  {false, "2", true, 2},
         {false, nullptr, true, 3}, {false, nullptr, false, 3},
     };
     for (const Case& c : cases) {
