@@ -13,25 +13,14 @@
 #include "foundation/ui/PropertyFlag.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
-
-namespace {
-engine::Sprite* frameSprite(const std::string& name) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::createPlaceholder(name);
-}
-} // namespace
+#include "screens/heroes/FrameSprite.h"
 
 ChangeUnit* ChangeUnit::createWithType(int kind) {
     auto* unit = new ChangeUnit();
     unit->_type = -1;
     unit->_heldTime = 0;
     unit->model.init();
-    if (unit->initWithType(kind)) {
-        unit->autorelease();
-        return unit;
-    }
-    delete unit;
-    return nullptr;
+    return engine::finishCreate(unit, unit->initWithType(kind));
 }
 
 ChangeUnit::~ChangeUnit() {
@@ -43,17 +32,17 @@ bool ChangeUnit::initWithType(int kind) {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setCascadeOpacityEnabled(true);
 
-    _background = frameSprite("changeUnitBg.png");
+    _background = FrameSprite::create("changeUnitBg.png");
     _background->setAnchorPoint(engine::Vec2(0, 0));
     _background->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     addChild(_background);
     setContentSize(_background->getContentSize());
 
-    engine::Sprite* grade = frameSprite("pb_proBg.png");
+    engine::Sprite* grade = FrameSprite::create("pb_proBg.png");
     grade->setPosition(52, 128);
     addChild(grade, 0, std::string("probg"));
 
-    _titleBg = frameSprite("pb_titleBg.png");
+    _titleBg = FrameSprite::create("pb_titleBg.png");
     _titleBg->setCascadeOpacityEnabled(true);
     _titleBg->setScale(0.8f);
     _titleBg->setPosition(52, 44);

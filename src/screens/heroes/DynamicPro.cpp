@@ -3,12 +3,7 @@
 
 DynamicPro* DynamicPro::createWithType(int type) {
     auto* sprite = new DynamicPro();
-    if (sprite->initWithType(type)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return engine::finishCreate(sprite, sprite->initWithType(type));
 }
 
 bool DynamicPro::initWithType(int) {

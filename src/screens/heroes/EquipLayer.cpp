@@ -21,6 +21,7 @@
 #include "render/Sprite.h"
 #include "scene/Scene.h"
 #include "screens/heroes/EquipHeadUnit.h"
+#include "screens/heroes/FrameSprite.h"
 #include "screens/heroes/InterfaceHelpLayer.h"
 #include "screens/heroes/ProButton.h"
 #include "screens/heroes/Storehouse.h"
@@ -31,11 +32,6 @@ namespace {
 using engine::extension::Control;
 using engine::extension::ControlButton;
 constexpr float kToastSeconds = 2.0f;
-
-engine::Sprite* frameSprite(const std::string& name) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::createPlaceholder(name);
-}
 
 engine::Label* columnLabel(const std::string& text) {
     engine::FontDefinition def;
@@ -189,10 +185,10 @@ void EquipLayer::initLeft() {
         if (std::find(heroes.begin(), heroes.end(), hero) == heroes.end()) heroes.push_back(hero);
     }
 
-    _leftBg = frameSprite("equip_bg0.png");
+    _leftBg = FrameSprite::create("equip_bg0.png");
     _leftBg->setPosition(fractionOf(_contentNode, 0.18f, 0.42f));
     _contentNode->addChild(_leftBg);
-    engine::Sprite* frame = frameSprite("equip_mask0.png");
+    engine::Sprite* frame = FrameSprite::create("equip_mask0.png");
     frame->setPosition(_leftBg->getPosition());
     _contentNode->addChild(frame);
     engine::Label* title = columnLabel(Config::localString("equip_layer_label_hero"));
@@ -242,10 +238,10 @@ void EquipLayer::updateLeftNameLabel() {
 }
 
 void EquipLayer::initMiddle() {
-    engine::Sprite* bg = frameSprite("equip_bg1.png");
+    engine::Sprite* bg = FrameSprite::create("equip_bg1.png");
     bg->setPosition(fractionOf(_contentNode, 0.502f, 0.42f));
     _contentNode->addChild(bg);
-    _middleFrame = frameSprite("equip_mask1.png");
+    _middleFrame = FrameSprite::create("equip_mask1.png");
     _middleFrame->setPosition(bg->getPosition());
     _contentNode->addChild(_middleFrame);
     engine::Label* title = columnLabel(Config::localString("equip_layer_label_equip"));
@@ -301,10 +297,10 @@ void EquipLayer::updateMiddle() {
 }
 
 void EquipLayer::initRight() {
-    _rightBg = frameSprite("equip_bg1.png");
+    _rightBg = FrameSprite::create("equip_bg1.png");
     _rightBg->setPosition(fractionOf(_contentNode, 0.83f, 0.42f));
     _contentNode->addChild(_rightBg);
-    _rightFrame = frameSprite("equip_mask1.png");
+    _rightFrame = FrameSprite::create("equip_mask1.png");
     _rightFrame->setPosition(_rightBg->getPosition());
     _contentNode->addChild(_rightFrame);
     _storeTitle = columnLabel(Config::localString("equip_layer_label_weapon"));
@@ -547,7 +543,7 @@ void EquipLayer::help() {
         {"equip_help4.png", worldOf(_rightBg, {81, 425}), {0.16f, 0.724f}, {0.16f, 0.74f}},
     };
     for (const auto& p : pictures) {
-        engine::Sprite* picture = frameSprite(p.frame);
+        engine::Sprite* picture = FrameSprite::create(p.frame);
         picture->setScale(Config::ratio());
         picture->setAnchorPoint(zh ? p.anchorZh : p.anchorOther);
         picture->setPosition(overlay->convertToNodeSpace(p.at));

@@ -10,20 +10,16 @@
 #include "foundation/Config.h"
 #include "foundation/GameData.h"
 #include "foundation/QXAssetsManager.h"
-#include "foundation/ui/PropertyFlag.h"
 #include "render/Label.h"
 #include "render/Scale9Sprite.h"
 #include "render/Sprite.h"
+#include "screens/heroes/FrameSprite.h"
+#include "screens/heroes/HeroStatFlags.h"
 #include "ui/UIButton.h"
 
 namespace {
 using State = engine::extension::Control::State;
 using TouchType = engine::ui::Widget::TouchEventType;
-
-engine::Sprite* frameSprite(const std::string& name) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::createPlaceholder(name);
-}
 
 std::string heroKey(int hero) {
     return CommonUtiles::formatString("%d", hero);
@@ -44,7 +40,7 @@ bool HSRightUnit::init() {
     setAdjustBackgroundImage(false);
     setAnchorPoint(engine::Vec2(0, 0));
 
-    engine::Sprite* highlight = frameSprite("hs_rightUnitBg_s.png");
+    engine::Sprite* highlight = FrameSprite::create("hs_rightUnitBg_s.png");
     highlight->setPosition(_bg->getContentSize().width / 2, _bg->getContentSize().height / 2);
     highlight->setVisible(false);
     _bg->addChild(highlight);
@@ -77,7 +73,7 @@ void HSRightUnit::updateWithType(int hero) {
         }
     }
     if (!_frontSprite) {
-        _frontSprite = frameSprite("hs_testHero.png");
+        _frontSprite = FrameSprite::create("hs_testHero.png");
         _frontSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
     }
     _frontSprite->setPosition(82, 35);
@@ -97,23 +93,8 @@ void HSRightUnit::updateWithType(int hero) {
 
     if (_unlock) {
         CommonUtiles::convertToNormalR(_bg);
-        struct Stat {
-            const char* key;
-            float value;
-            float x, y;
-        } stats[] = {{"attack", _model.attack(), 2.2f, 206},
-                     {"attackspeed", _model.attackSpeed(), 84.7f, 206},
-                     {"attackrange", _model.attackRange(), 2.2f, 174},
-                     {"movespeed", _model.moveSpeed(), 84.7f, 174}};
-        for (const Stat& s : stats) {
-            PropertyFlag* flag = PropertyFlag::createWithKey(s.key, s.value, false);
-            if (!flag) continue;
-            flag->showTitleLabel(false);
-            flag->getValueLabel()->setColor(engine::Color3B(122, 227, 255));
-            if (s.key == stats[0].key && _model.farAttack) flag->showFarAttack();
-            flag->setPosition(s.x, s.y);
-            _contentNode->addChild(flag);
-        }
+        HeroStatFlags::add(_contentNode, _model, {{2.2f, 206}, {84.7f, 206}, {2.2f, 174}, {84.7f, 174}},
+                           engine::Color3B(122, 227, 255));
         const int select = row->valueForKey("isselect")->intValue();
         if (select != 0) {
             engine::Node* badge = fightFlagWithSelect(select);
@@ -129,7 +110,7 @@ void HSRightUnit::updateWithType(int hero) {
         CommonUtiles::convertToGrey(_frontSprite);
         CommonUtiles::convertToGreyR(_bg);
         CommonUtiles::convertToGrey(nameLabel);
-        engine::Sprite* lock = frameSprite("hs_lock.png");
+        engine::Sprite* lock = FrameSprite::create("hs_lock.png");
         lock->setPosition(
             CommonUtiles::pointMake(0.5f, 183, CommonUtiles::kPointFractionX, getContentSize()) -
             _contentNode->getPosition());
@@ -142,8 +123,9 @@ void HSRightUnit::updateWithType(int hero) {
 }
 
 engine::Node* HSRightUnit::fightFlagWithSelect(int select) {
-    engine::Sprite* badge = frameSprite("hs_fightFlag.png");
-    engine::Sprite* mark = frameSprite(select == 1 ? "hs_fightAttackFlag.png" : "hs_fightDefenseFlag.png");
+    engine::Sprite* badge = FrameSprite::create("hs_fightFlag.png");
+    engine::Sprite* mark =
+        FrameSprite::create(select == 1 ? "hs_fightAttackFlag.png" : "hs_fightDefenseFlag.png");
     mark->setPosition(select == 1 ? engine::Vec2(43, 48) : engine::Vec2(48, 48));
     badge->addChild(mark);
     return badge;

@@ -29,6 +29,7 @@
 #include "scene/Scene.h"
 #include "screens/campaign/StoryDialog.h"
 #include "screens/heroes/EquipHeadUnit.h"
+#include "screens/heroes/FrameSprite.h"
 #include "screens/heroes/HSRightUnit.h"
 #include "screens/heroes/HeroUpLayer.h"
 #include "screens/heroes/InterfaceHelpLayer.h"
@@ -40,11 +41,6 @@
 namespace {
 using engine::extension::Control;
 using engine::extension::ControlButton;
-
-engine::Sprite* frameSprite(const std::string& name) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::createPlaceholder(name);
-}
 
 int selectOf(int hero) {
     engine::Dictionary* row = GameData::shareData()->getHeroDataByTag(hero);
@@ -177,12 +173,12 @@ EquipHeadUnit* HeroSelectLayer::placeAt(int i) const {
 // ---- the left panel ----
 
 void HeroSelectLayer::initLeft() {
-    _leftPanel = frameSprite("hs_bg0.png");
+    _leftPanel = FrameSprite::create("hs_bg0.png");
     _leftPanel->setPosition(CommonUtiles::pointMake(0.181f, 0.429f, 0x30, _contentNode->getContentSize()));
     _contentNode->addChild(_leftPanel);
     const engine::Size panel = _leftPanel->getContentSize();
 
-    engine::Sprite* mask = frameSprite("hs_leftMask0.png");
+    engine::Sprite* mask = FrameSprite::create("hs_leftMask0.png");
     mask->setPosition(panel.width / 2, panel.height / 2 - 1);
     _leftPanel->addChild(mask, 10000);
 
@@ -198,7 +194,7 @@ void HeroSelectLayer::initLeft() {
     _curTypeBtn = _typeBtns[0];
     updateTypeBtn();
 
-    engine::Sprite* divider = frameSprite("hs_leftMask1.png");
+    engine::Sprite* divider = FrameSprite::create("hs_leftMask1.png");
     divider->setPosition(165, 404);
     _leftPanel->addChild(divider);
 
@@ -224,9 +220,9 @@ void HeroSelectLayer::initLeft() {
 }
 
 engine::MenuItemSprite* HeroSelectLayer::btnWithType(int type) {
-    engine::MenuItemSprite* item =
-        engine::MenuItemSprite::create(frameSprite("hs_typeBtn.png"), frameSprite("hs_typeBtn.png"),
-                                       [this](engine::Ref* sender) { typeBtnPressed(sender); });
+    engine::MenuItemSprite* item = engine::MenuItemSprite::create(
+        FrameSprite::create("hs_typeBtn.png"), FrameSprite::create("hs_typeBtn.png"),
+        [this](engine::Ref* sender) { typeBtnPressed(sender); });
     item->setAnchorPoint(engine::Vec2(0.5f, 0));
     engine::Node* face = nodeWithType(type);
     face->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
@@ -235,7 +231,7 @@ engine::MenuItemSprite* HeroSelectLayer::btnWithType(int type) {
 }
 
 engine::Node* HeroSelectLayer::nodeWithType(int type) {
-    engine::Sprite* flag = frameSprite(type == 0 ? "hs_attackFlag.png" : "hs_defenseFlag.png");
+    engine::Sprite* flag = FrameSprite::create(type == 0 ? "hs_attackFlag.png" : "hs_defenseFlag.png");
     engine::Label* text = engine::Label::createWithSystemFont(
         Config::localString(type == 0 ? "attack hero" : "defence hero"), "Helvetica", 24);
     text->enableShadow();
@@ -252,7 +248,7 @@ engine::Node* HeroSelectLayer::nodeWithType(int type) {
 
 void HeroSelectLayer::updateTypeBtn() {
     if (!_typeSelBg) {
-        _typeSelBg = frameSprite("hs_typeBtn_s.png");
+        _typeSelBg = FrameSprite::create("hs_typeBtn_s.png");
         _typeSelBg->retain();
         _typeSelBg->setAnchorPoint(engine::Vec2(0.5f, 0.11f));
     }
@@ -280,7 +276,7 @@ void HeroSelectLayer::updateLeft() {
 // ---- the right panel ----
 
 void HeroSelectLayer::initRight() {
-    _rightPanel = frameSprite("hs_rightMask.png");
+    _rightPanel = FrameSprite::create("hs_rightMask.png");
     _rightPanel->setPosition(CommonUtiles::pointMake(0.677f, 0.429f, 0x30, _contentNode->getContentSize()));
     _contentNode->addChild(_rightPanel);
     engine::Sprite* dark = engine::Sprite::create("image/darkBg.png");
@@ -491,7 +487,7 @@ void HeroSelectLayer::help() {
         {"hs_help2.png", _rightPanel, {500, 245}, {0.72f, 0.092f}, {0.69f, 0.12f}},
     };
     for (const auto& p : pictures) {
-        engine::Sprite* picture = frameSprite(p.frame);
+        engine::Sprite* picture = FrameSprite::create(p.frame);
         picture->setScale(Config::ratio());
         picture->setAnchorPoint(zh ? p.anchorZh : p.anchorOther);
         picture->setPosition(overlay->convertToNodeSpace(p.panel->convertToWorldSpace(p.point)));

@@ -21,12 +21,7 @@ void setText(engine::Node* layout, const std::string& name, const std::string& t
 
 HeroUpAlertView* HeroUpAlertView::createWithHeroTag(int hero) {
     auto* view = new HeroUpAlertView();
-    if (view->initWithHeroTag(hero)) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::finishCreate(view, view->initWithHeroTag(hero));
 }
 
 bool HeroUpAlertView::initWithHeroTag(int hero) {

@@ -20,6 +20,7 @@
 #include "render/Label.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
+#include "screens/heroes/FrameSprite.h"
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/LvLabel.h"
 #include "ui/UIButton.h"
@@ -40,11 +41,6 @@ const Json::Value& heroInfo(int hero, const char* key) {
 std::string heroText(int hero, const char* key) {
     const Json::Value& value = heroInfo(hero, key);
     return value.isString() ? value.asString() : "";
-}
-
-engine::Sprite* frameSprite(const std::string& name) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(name);
-    return sprite ? sprite : engine::Sprite::createPlaceholder(name);
 }
 
 // Widens a nine-slice button to its title when the title does not fit between the cap insets.
@@ -68,13 +64,7 @@ void HeroUpLayer::setShopFactory(const ShopFactory& factory) {
 }
 
 HeroUpLayer* HeroUpLayer::create(int hero) {
-    auto* layer = new HeroUpLayer();
-    if (layer->init(hero)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return engine::createAndInit<HeroUpLayer>(hero);
 }
 
 bool HeroUpLayer::init(int hero) {
@@ -127,7 +117,7 @@ bool HeroUpLayer::init(int hero) {
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
 
-    engine::Sprite* backdrop = frameSprite("viewBg.png");
+    engine::Sprite* backdrop = FrameSprite::create("viewBg.png");
     const engine::Size screen = Config::ScreenSize(), picture = backdrop->getContentSize();
     if (picture.width > 0 && picture.height > 0)
         backdrop->setScale(2 * screen.width / picture.width, 2 * screen.height / picture.height);
@@ -173,7 +163,7 @@ void HeroUpLayer::initLeft() {
     const std::string image = heroText(_heroTag, "image");
     _heroSprite = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(image)
                       ? engine::Sprite::createWithSpriteFrameName(image)
-                      : frameSprite("hu_testHero.png");
+                      : FrameSprite::create("hu_testHero.png");
     _heroSprite->setPosition(256, 354);
     addChild(_heroSprite, 10000);
     _lvUpBtn->setTitleText(Config::localString("upgrade"));
@@ -251,7 +241,7 @@ void HeroUpLayer::updateRight() {
             ++i;
         }
     } else {
-        engine::Sprite* lock = frameSprite("hs_lock.png");
+        engine::Sprite* lock = FrameSprite::create("hs_lock.png");
         const engine::Size panel = _scrollNode->getContentSize();
         lock->setPosition(panel.width / 2, panel.height / 2);
         _scrollNode->addChild(lock, 10);
@@ -262,7 +252,7 @@ void HeroUpLayer::updateRight() {
 }
 
 engine::Node* HeroUpLayer::desTitleWithStr(const std::string& text) {
-    engine::Sprite* plate = frameSprite("pb_titleBg.png");
+    engine::Sprite* plate = FrameSprite::create("pb_titleBg.png");
     auto* label = engine::Label::createWithSystemFont(text, Config::fontName(), 20);
     label->enableOutline(engine::Color4B::WHITE, 1);
     label->setPosition(55, 30);
@@ -301,7 +291,7 @@ engine::Node* HeroUpLayer::skillDes() {
     const std::string text =
         Config::localString(CommonUtiles::formatString("%sskill", heroText(_heroTag, "name").c_str())) + ":" +
         "\n" + Config::localString(heroText(_heroTag, "skillintro"));
-    engine::Sprite* picture = frameSprite(heroText(_heroTag, "skillimage"));
+    engine::Sprite* picture = FrameSprite::create(heroText(_heroTag, "skillimage"));
     picture->setScale(0.8f);
     picture->setAnchorPoint(engine::Vec2(0, 0));
     const float pw = picture->getContentSize().width * 0.8f, ph = picture->getContentSize().height * 0.8f;
@@ -352,30 +342,23 @@ void HeroUpLayer::openAlert(const std::string& message, int tag) {
     _alertOpen = true;
 }
 
-void HeroUpLayer::lvUpBtnPressed(engine::Ref*) {
+void HeroUpLayer::requestUpgrade(int cost, const char* confirmKey, int tag) {
     if (_alertOpen) return;
-    const float cost = static_cast<float>(_model.upLvCost());
-    const std::string amount = std::to_string(static_cast<int>(cost));
-    if (cost > static_cast<float>(GameData::shareData()->getMer()))
+    // The cost is compared as a float and shown as an integer; a balance equal to it is enough.
+    const std::string amount = std::to_string(cost);
+    if (static_cast<float>(cost) > static_cast<float>(GameData::shareData()->getMer()))
         openAlert(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {amount}),
                   kAlertShortOfHonour);
     else
-        openAlert(
-            CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_lv_confirm"), {amount}),
-            kAlertLvUp);
+        openAlert(CommonUtiles::fillTemplate(Config::localString(confirmKey), {amount}), tag);
+}
+
+void HeroUpLayer::lvUpBtnPressed(engine::Ref*) {
+    requestUpgrade(_model.upLvCost(), "hero_upgrade_layer_alert_lv_confirm", kAlertLvUp);
 }
 
 void HeroUpLayer::slvUpBtnPressed(engine::Ref*) {
-    if (_alertOpen) return;
-    const float cost = static_cast<float>(_model.upSlvCost());
-    const std::string amount = std::to_string(static_cast<int>(cost));
-    if (cost > static_cast<float>(GameData::shareData()->getMer()))
-        openAlert(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {amount}),
-                  kAlertShortOfHonour);
-    else
-        openAlert(CommonUtiles::fillTemplate(Config::localString("hero_upgrade_layer_alert_skill_confirm"),
-                                             {amount}),
-                  kAlertSlvUp);
+    requestUpgrade(_model.upSlvCost(), "hero_upgrade_layer_alert_skill_confirm", kAlertSlvUp);
 }
 
 void HeroUpLayer::alertBoxEventsCallBack(CusAlertBox* box, int index, const char*) {

@@ -68,6 +68,9 @@ class HeroUpLayer : public engine::Node, public CusAlertBoxProtocol {
   protected:
     // A box with the message at the popup's centre, tagged and marked as open.
     void openAlert(const std::string& message, int tag);
+    // Asks to confirm an upgrade of that cost, or says the honour is short; nothing while a box
+    // is open.
+    void requestUpgrade(int cost, const char* confirmKey, int tag);
     // The hero's own events refresh the model from the save first: the lottery can raise the
     // same hero's level while the popup is open.
     void heroChanged(int hero, bool unlocked);

@@ -25,12 +25,7 @@ ProButton* ProButton::create() {
 
 ProButton* ProButton::createWithType(int ptype) {
     auto* button = new ProButton();
-    if (button->initWithType(ptype)) {
-        button->autorelease();
-        return button;
-    }
-    delete button;
-    return nullptr;
+    return engine::finishCreate(button, button->initWithType(ptype));
 }
 
 ProButton* ProButton::createWithHeroPro(int hero, int position) {

@@ -4,15 +4,11 @@
 #include "screens/heroes/ProButton.h"
 
 StorehouseCell* StorehouseCell::create(int count, int spacing) {
-    auto* cell = new StorehouseCell();
-    if (!cell->init()) {
-        delete cell;
-        return nullptr;
-    }
+    auto* cell = engine::createAndInit<StorehouseCell>();
+    if (!cell) return nullptr;
     cell->_rowSpacing = spacing;
     cell->setUnitCount(count);
     cell->redisplay();
-    cell->autorelease();
     return cell;
 }
 

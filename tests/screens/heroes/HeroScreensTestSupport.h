@@ -12,6 +12,7 @@
 
 #include "DirectorTestSupport.h"
 #include "GameDataFixture.h"
+#include "SoundRecorder.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
@@ -33,21 +34,7 @@
 
 namespace heroestest {
 
-// Records the sounds asked for through the audio shortcuts.
-class SoundRecorder : public AudioShortcutsHook {
-  public:
-    void playBtnSound() override { sounds.push_back("button"); }
-    void playDisableBtnSound() override { sounds.push_back("button-disable"); }
-    void playEffect(const std::string& name, bool, float, float, float) override { sounds.push_back(name); }
-    void playBackgroundMusic(int, bool) override {}
-    int count(const std::string& name) const {
-        int n = 0;
-        for (const auto& s : sounds)
-            n += s == name;
-        return n;
-    }
-    std::vector<std::string> sounds;
-};
+using testsupport::SoundRecorder;
 
 class HeroScreenTest : public savetest::SaveDataTest {
   protected:
