@@ -134,6 +134,12 @@ TEST_F(EquipmentTest, LoadingPutsTheStoreItemOnAndSwapsWithTheWornOne) {
     EXPECT_EQ(saveRows("select count(*) from proStore where pslot!=-1")[0][0], "1");
     // The hero widget shows the new stats.
     EXPECT_EQ(s->getSelectedHeroUnit()->getModel().heroTag, 25);
+    // Pressing the selected position again takes the worn weapon off onto the selected index.
+    tapIndex(s, 2);
+    tapNode(s->getSelectedPackageButton());
+    EXPECT_EQ(worn(25, 0), "-1");
+    EXPECT_EQ(s->getStorehouse()->getBtnDataByTag(2)->valueForKey("tag")->intValue(), second);
+    EXPECT_EQ(place(0), std::to_string(second));
 }
 
 TEST_F(EquipmentTest, UnloadingFindsTheFreeOrSelectedIndexAndRefusesAFullStore) {

@@ -4,8 +4,10 @@
 #include "HeroScreensTestSupport.h"
 
 #include "actions/Action.h"
+#include "foundation/Config.h"
 #include "foundation/GameData.h"
 #include "foundation/StoryDialogManager.h"
+#include "render/Label.h"
 #include "screens/campaign/StoryDialog.h"
 #include "screens/heroes/EquipHeadUnit.h"
 #include "screens/heroes/HSRightUnit.h"
@@ -196,6 +198,21 @@ TEST_F(HeroLineUpTest, PopupLevelUpRefreshesThePlaceAndTheCard) {
     // An empty place opens nothing.
     tapNode(place(s, 1));
     EXPECT_EQ(heroestest::countNodes<HeroUpLayer>(s), 1);
+}
+
+TEST_F(HeroLineUpTest, CardNamesShowInSimplifiedChineseOnly) {
+    QXAssetsManager::loadAssets(8);
+    auto nameShown = []() {
+        HSRightUnit* card = HSRightUnit::create(25);
+        engine::Label* name =
+            heroestest::findNode<engine::Label>(card->getContentNode(), [](engine::Label* l) {
+                return l->getString() == Config::localString("hero_name_25");
+            });
+        return name && name->isVisible();
+    };
+    EXPECT_FALSE(nameShown());
+    QXAssetsManager::setLanguageType(kLanguageZh);
+    EXPECT_TRUE(nameShown());
 }
 
 TEST_F(HeroLineUpTest, LeavingUnloadsTheLineUpSheetsButKeepsTheHeads) {
