@@ -42,7 +42,8 @@ GROUPS = {
     4: (["ds_images"], ["bs_easy", "bs_normal", "bs_hard", "bs_difBtnBg", "bs_difBtnBg_s", "bs_difSelFlag"]),
     5: (["bs_images"], rng("bs_qizhi", 0, 4) + ["bs_fightFlag"] + rng("bs_box", 0, 5) +
         ["bs_guang0", "bs_guang1", "smith_back"]),
-    6: (["lb_images-0", "lb_images-1"], ["lb_userhead_default"]),
+    6: (["lb_images-0", "lb_images-1"], ["lb_userhead_default", "lb_bg", "lb_tab", "lb_tab_s", "lb_cell_bg",
+                                         "lb_rank_flag", "lb_login"]),
     7: (["city_Images"], ["city_titleBg", "city_dialogBg"] + rng("pigeon", 0, 2)),
     8: (["hs_images-0", "hs_images-1"],
         ["hs_rightUnitBg", "hs_rightUnitBg_s", "hs_testHero", "hs_fightFlag", "hs_fightAttackFlag",
@@ -107,6 +108,8 @@ SIZES = {
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
     "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
+    "lb_userhead_default": (56, 56), "lb_bg": (720, 440), "lb_tab": (160, 52), "lb_tab_s": (160, 52),
+    "lb_cell_bg": (563, 76), "lb_rank_flag": (52, 52), "lb_login": (220, 60),
 }
 # Campaign screens: the main menu's plates and clouds, the world map's chapter, gate and road
 # frames, the battle selection's flags, chest and glow, the difficulty emblems.
@@ -170,6 +173,9 @@ LABELS = {
     "pb_flag_attack": "ATK", "pb_flag_attack_far": "FAR", "pb_flag_movespeed": "MOV", "pb_flag_attackspeed": "SPD",
     "pb_flag_attackrange": "RNG", "pb_flag_crip": "CRIT", "pb_flag_deadlyattack": "KILL",
     "pb_flag_ignoredefence": "PIER", "pb_flag_mer": "HON",
+    # Leaderboard plates under texts of their own.
+    "lb_bg": "LEADERBOARD", "lb_tab": "", "lb_tab_s": "", "lb_cell_bg": "", "lb_rank_flag": "", "lb_login": "",
+    "lb_userhead_default": "HEAD",
 }
 LABELS.update({"ms_way_segment%d" % i: "ROAD %d" % (i + 1) for i in range(10)})
 LABELS.update({"bs_qizhi%d" % i: "WON%d" % i for i in range(5)})

@@ -26,7 +26,11 @@
 #include "scene/Device.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
+#include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
+#include "screens/campaign/LeaderboarderLayer.h"
+#include "screens/heroes/EquipLayer.h"
+#include "screens/heroes/HeroSelectLayer.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -54,6 +58,13 @@ void GameApplication::installHooks() {
     PlatformHooks& platform = PlatformHooks::get();
     platform.setMusicValue = [](float v) { QXAudioManager::getInstance()->setMusicValue(v); };
     platform.setSoundValue = [](float v) { QXAudioManager::getInstance()->setSoundValue(v); };
+    platform.createLeaderboardLayer = [](int type) -> engine::Node* {
+        return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
+    };
+    // The city's ways into the hero screens.
+    CampaignHooks& campaign = CampaignHooks::get();
+    campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    campaign.createEquipScene = [] { return EquipLayer::scene(); };
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
