@@ -104,12 +104,15 @@ SIZES = {
     "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (110, 44), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (300, 115),
     "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
-    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
+    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (390, 228),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
     "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
     "lb_userhead_default": (56, 56), "lb_bg": (720, 440), "lb_tab": (160, 52), "lb_tab_s": (160, 52),
     "lb_cell_bg": (563, 76), "lb_rank_flag": (52, 52), "lb_login": (220, 60),
+    "pigeon0": (36, 26), "pigeon1": (36, 22), "pigeon2": (36, 18),
+    "hl_typeBtn": (210, 60), "hl_typeBtn_s": (210, 60), "hl_pageBg": (18, 18), "hl_pageSel": (18, 18),
+    "hl_cost": (32, 32), "gameTitleImg": (400, 120),
 }
 # Campaign screens: the main menu's plates and clouds, the world map's chapter, gate and road
 # frames, the battle selection's flags, chest and glow, the difficulty emblems.
@@ -140,7 +143,7 @@ for _name in rng("front_", 0, 25):
 for _name in rng("head_", 0, 26):
     SIZES[_name] = (70, 70)
 for _name in rng("enemy_front_", 0, 16) + rng("tower_front_", 0, 8):
-    SIZES[_name] = (150, 150)
+    SIZES[_name] = (120, 150)
 
 SHEET_WIDTH = 1024
 
@@ -176,6 +179,8 @@ LABELS = {
     # Leaderboard plates under texts of their own.
     "lb_bg": "LEADERBOARD", "lb_tab": "", "lb_tab_s": "", "lb_cell_bg": "", "lb_rank_flag": "", "lb_login": "",
     "lb_userhead_default": "HEAD",
+    # City plates, bubble, glow and pigeons under texts or too small for a label.
+    "city_titleBg": "", "city_dialogBg": "", "fire": "", "pigeon0": "", "pigeon1": "", "pigeon2": "",
 }
 LABELS.update({"ms_way_segment%d" % i: "ROAD %d" % (i + 1) for i in range(10)})
 LABELS.update({"bs_qizhi%d" % i: "WON%d" % i for i in range(5)})

@@ -39,10 +39,11 @@ class MenuTest : public CampaignTest {
     // The store channel offers more games (or not).
     void moreGames(bool offered) {
         auto* registry = dynamic_cast<engine::HostBridgeRegistry*>(engine::HostBridge::getInstance());
-        registry->registerStaticMethod("com/orvantis/sdkPlugin/vnSDKWrapper", "isSupportFunc", "(Ljava/lang/String;)Z",
-                                       [offered](const std::vector<engine::HostValue>& args) {
-                                           return engine::HostValue::ofBool(offered && args[0].stringValue == "moreGame");
-                                       });
+        registry->registerStaticMethod(
+            "com/orvantis/sdkPlugin/vnSDKWrapper", "isSupportFunc", "(Ljava/lang/String;)Z",
+            [offered](const std::vector<engine::HostValue>& args) {
+                return engine::HostValue::ofBool(offered && args[0].stringValue == "moreGame");
+            });
     }
     // The running scene's first child of type T after the current transitions are over.
     template <class T> T* shownScreen(int most = 240) {
@@ -152,7 +153,8 @@ class LanguageTest : public MenuTest {
         }
     }
     static engine::Vec2 centre(engine::Node* n) {
-        return n->convertToWorldSpace(engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
+        return n->convertToWorldSpace(
+            engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
     }
 };
 
@@ -168,8 +170,7 @@ TEST_F(LanguageTest, StoresAnotherLanguageForTheNextStartAndKeepsTheStoredOne) {
         for (engine::Node* child : b->getChildren())
             if (auto* mark = dynamic_cast<engine::Sprite*>(child))
                 marked = marked || mark->getSpriteFrameName() == "lang_btn_select.png";
-        EXPECT_EQ(marked, language == kLanguageEn)
-            << "only the effective language is marked: " << language;
+        EXPECT_EQ(marked, language == kLanguageEn) << "only the effective language is marked: " << language;
     }
     // Nothing stored yet: the device's language counts as a new choice.
     tap(centre(button(view, kLanguageEn)));
