@@ -43,16 +43,17 @@ inline std::string stagedInitialDb() {
 }
 
 // The environment itself, for fixtures that are not GoogleTest fixtures (the battle harness,
-// benchmarks): set up by open(), taken down by close() (also on destruction). SaveDataTest
-// adds a scoped autorelease pool; the environment alone leaves autoreleases to the frame pool.
+// benchmarks): set up by openEnvironment(), taken down by closeEnvironment() (also on
+// destruction). SaveDataTest adds a scoped autorelease pool; the environment alone leaves
+// autoreleases to the frame pool.
 class SaveEnvironment {
   public:
     SaveEnvironment() = default;
-    ~SaveEnvironment() { close(); }
+    ~SaveEnvironment() { closeEnvironment(); }
     SaveEnvironment(const SaveEnvironment&) = delete;
     SaveEnvironment& operator=(const SaveEnvironment&) = delete;
 
-    void open() {
+    void openEnvironment() {
         engine::UserDefault::setInMemoryForTests(true);
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -66,7 +67,7 @@ class SaveEnvironment {
         FoundationHooks::setStories(&stories);
         _open = true;
     }
-    void close() {
+    void closeEnvironment() {
         if (!_open) return;
         _open = false;
         GameData::destroyInstance();
@@ -104,9 +105,9 @@ class SaveDataTest : public ::testing::Test, protected SaveEnvironment {
   protected:
     void SetUp() override {
         ASSERT_FALSE(tmp.path().empty());
-        open();
+        openEnvironment();
     }
-    void TearDown() override { close(); }
+    void TearDown() override { closeEnvironment(); }
 
     engine::AutoreleasePool pool;
 };
