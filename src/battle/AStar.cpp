@@ -8,16 +8,18 @@
 
 namespace {
 
-// Every segment of `segments` whose rectangle holds `point` lists the point and is listed by it.
+// Links a point and a segment when the segment's rectangle holds the point.
+void linkIfInside(WayPoint* point, WaySegment* segment) {
+    if (segment->containsPoint(point->getPosition())) {
+        point->addSeg(segment);
+        segment->addNode(point);
+    }
+}
+
 void linkPoint(WayPoint* point, engine::Array* segments) {
     if (!segments) return;
-    for (engine::Ref* r : *segments) {
-        auto* seg = static_cast<WaySegment*>(r);
-        if (seg->containsPoint(point->getPosition())) {
-            point->addSeg(seg);
-            seg->addNode(point);
-        }
-    }
+    for (engine::Ref* r : *segments)
+        linkIfInside(point, static_cast<WaySegment*>(r));
 }
 
 // Gives a temporary point the segments that hold it, without the segments listing it.
@@ -219,13 +221,8 @@ void AStar::removeWayPoint(WayPoint* point) {
 
 void AStar::addWaySegRelation(WaySegment* segment) {
     if (!segment || !_wayPoints) return;
-    for (engine::Ref* r : *_wayPoints) {
-        auto* p = static_cast<WayPoint*>(r);
-        if (segment->containsPoint(p->getPosition())) {
-            p->addSeg(segment);
-            segment->addNode(p);
-        }
-    }
+    for (engine::Ref* r : *_wayPoints)
+        linkIfInside(static_cast<WayPoint*>(r), segment);
 }
 
 void AStar::addWaySeg(WaySegment* segment) {

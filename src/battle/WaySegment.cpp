@@ -33,5 +33,7 @@ void WaySegment::releaseNodes() {
 }
 
 engine::Rect WaySegment::getRect() const {
-    return getBoundingBox();
+    // The anchor stays (0, 0) and the node is never scaled or rotated, so the bounding box is the
+    // position and the content size; the path finder asks for it many times per search.
+    return engine::Rect(getPosition(), getContentSize());
 }
