@@ -36,8 +36,8 @@
 #include "battle/WayPoint.h"
 #include "battle/WaySegment.h"
 #include "foundation/ui/ScaleGesture.h"
+#include "render/Font.h"
 #include "render/Image.h"
-#include "render/Label.h"
 #include "render/Sprite.h"
 #include "render/Texture2D.h"
 #include "render/tmx/TMXTiledMap.h"
@@ -47,40 +47,45 @@ namespace battletest {
 
 // ---- looks ------------------------------------------------------------------------------------
 
-// A w x h box in `colour` with a darker border (textures made once per colour and size).
-inline engine::Texture2D* boxTexture(engine::Color4B colour, int w, int h) {
-    static auto* cache = new std::map<std::vector<int>, engine::RefPtr<engine::Texture2D>>();
-    const std::vector<int> key{colour.r, colour.g, colour.b, colour.a, w, h};
+// A w x h box in `colour` with a darker border and `letter` in white in the middle, drawn with
+// the engine's font (textures made once per letter, colour and size).
+inline engine::Texture2D* boxTexture(const std::string& letter, engine::Color4B colour, int w, int h) {
+    static auto* cache = new std::map<std::string, engine::RefPtr<engine::Texture2D>>();
+    const std::string key = letter + "/" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," +
+                            std::to_string(colour.b) + "/" + std::to_string(w) + "x" + std::to_string(h);
     auto it = cache->find(key);
     if (it != cache->end()) return it->second.get();
-    std::vector<unsigned char> px(static_cast<std::size_t>(w * h * 4));
+    engine::Image image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const bool border = x < 3 || y < 3 || x >= w - 3 || y >= h - 3;
-            unsigned char* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
-            p[0] = border ? colour.r / 3 : colour.r;
-            p[1] = border ? colour.g / 3 : colour.g;
-            p[2] = border ? colour.b / 3 : colour.b;
-            p[3] = 255;
+            image.setPixel(x, y,
+                           border ? engine::Color4B(colour.r / 3, colour.g / 3, colour.b / 3, 255)
+                                  : engine::Color4B(colour.r, colour.g, colour.b, 255));
         }
-    engine::Image image;
-    engine::Texture2D* tex =
-        image.initWithRawData(px.data(), w, h) ? engine::Texture2D::createWithImage(image) : nullptr;
+    const engine::Image text = engine::renderTextLine(engine::resolveFontFile(""), h * 0.6f, letter);
+    const int ox = (w - text.getWidth()) / 2, oy = (h - text.getHeight()) / 2;
+    for (int y = 0; y < text.getHeight(); ++y)
+        for (int x = 0; x < text.getWidth(); ++x) {
+            const int a = text.pixel(x, y).a;
+            const engine::Color4B under = image.pixel(ox + x, oy + y);
+            if (a == 0 || under.a == 0) continue;
+            auto mix = [a](int from) {
+                return static_cast<unsigned char>((from * (255 - a) + 255 * a) / 255);
+            };
+            image.setPixel(ox + x, oy + y, engine::Color4B(mix(under.r), mix(under.g), mix(under.b), 255));
+        }
+    engine::Texture2D* tex = engine::Texture2D::createWithImage(image);
     (*cache)[key] = tex;
     return tex;
 }
 
 // The lettered box a double draws: anchored at its bottom centre, like a unit's role sprite.
 inline engine::Sprite* kindBox(const std::string& letter, engine::Color4B colour, float w, float h) {
-    engine::Texture2D* tex = boxTexture(colour, int(w), int(h));
+    engine::Texture2D* tex = boxTexture(letter, colour, int(w), int(h));
     engine::Sprite* box =
         tex ? engine::Sprite::createWithTexture(tex) : engine::Sprite::createPlaceholder(letter, {w, h});
     box->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
-    if (engine::Label* label = engine::Label::createWithSystemFont(letter, "Helvetica", h * 0.6f)) {
-        label->setPosition(w / 2, h / 2);
-        label->setColor(engine::Color3B::WHITE);
-        box->addChild(label);
-    }
     return box;
 }
 
