@@ -161,7 +161,7 @@ LABELS = {
     "ms_battle_enter": "CHAPTER", "ms_battle_enter_gray": "LOCKED", "ms_city_enter": "CITY",
     "ms_city_enter_gray": "CLOSED", "ms_enter_shine": "", "ms_dian": "",
     "bs_fightFlag": "FIGHT", "bs_easy": "EASY", "bs_normal": "NORM", "bs_hard": "HARD", "bs_difBtnBg": "",
-    "bs_difBtnBg_s": "", "bs_difSelFlag": "SEL", "bs_guang0": "", "bs_guang1": "", "smith_back": "BACK",
+    "bs_difBtnBg_s": "", "bs_difSelFlag": "SEL", "pb_titleBg": "", "pb_btn_0": "", "bs_guang0": "", "bs_guang1": "", "smith_back": "BACK",
 }
 LABELS.update({"ms_way_segment%d" % i: "ROAD %d" % (i + 1) for i in range(10)})
 LABELS.update({"bs_qizhi%d" % i: "WON%d" % i for i in range(5)})
