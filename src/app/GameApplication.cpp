@@ -26,7 +26,11 @@
 #include "scene/Device.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
+#include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
+#include "screens/heroes/EquipLayer.h"
+#include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProInfoView.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -54,6 +58,15 @@ void GameApplication::installHooks() {
     PlatformHooks& platform = PlatformHooks::get();
     platform.setMusicValue = [](float v) { QXAudioManager::getInstance()->setMusicValue(v); };
     platform.setSoundValue = [](float v) { QXAudioManager::getInstance()->setSoundValue(v); };
+    // The campaign screens open the hero and equipment screens and the item card through these.
+    CampaignHooks& campaign = CampaignHooks::get();
+    campaign.createProInfoView = [](int slot) -> engine::Node* {
+        ProInfoView* card = ProInfoView::createWithSlotId(slot);
+        if (card) card->setTouchEnable(true);
+        return card;
+    };
+    campaign.createEquipScene = [] { return EquipLayer::scene(); };
+    campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
