@@ -60,3 +60,48 @@ for _m, (_en, _zh) in enumerate(CHAPTERS):
             "%s第%d战：%s。" % (_zh, _b + 1, _bzh))
 for _p, (_en, _zh) in enumerate(STORYBOARD):
     TEXTS["start_animation_dialog_%d" % _p] = (_en, _zh)
+
+# ---- city screens: challenge box, help book, stories ----------------------------------------
+
+CHALLENGES = [
+    [("Bandit Fort", "山寨"), ("River Crossing", "渡口"), ("Tiger Hill", "景阳冈")],
+    [("Prison Break", "劫狱"), ("Market Riot", "闹市"), ("Lantern Night", "元宵夜")],
+    [("City Walls", "城墙"), ("Han River", "汉水"), ("Last Stand", "死守")],
+]
+for _c, _maps in enumerate(CHALLENGES):
+    for _t, (_en, _zh) in enumerate(_maps):
+        TEXTS["cmap_%d_%d" % (_c, _t)] = (_en, _zh)
+        TEXTS["cmap_%d_%d_info" % (_c, _t)] = (
+            "Challenge %d of this city: hold %s against waves of the court's troops." % (_t + 1, _en),
+            "本城第%d个挑战：在%s抵挡朝廷大军的进攻。" % (_t + 1, _zh))
+
+HELP_TOWERS = [
+    ("Arrow Tower", "箭塔", "Quick arrows at anything in range.", "射速快，攻击范围内的一切敌人。"),
+    ("Thunder Tower", "雷塔", "Metal: lightning that jumps between foes.", "金：闪电在敌人之间跳跃。"),
+    ("Frost Tower", "冰塔", "Water: slows and freezes the enemy.", "水：使敌人减速并冻结。"),
+    ("Stone Tower", "石塔", "Earth: shells that hit a whole group.", "土：炮弹砸中一群敌人。"),
+    ("Fire Ring", "火环", "Fire: burns everything close by.", "火：灼烧附近的一切。"),
+    ("Banner Tower", "旗塔", "Raises nearby towers and shows hidden foes.", "增强附近的塔，并显出隐身敌人。"),
+    ("Poison Tower", "毒塔", "Wood: poison that keeps on hurting.", "木：持续伤害的毒。"),
+    ("Crossbow Tower", "弩塔", "Long range bolts that pierce armour.", "远程弩箭，可以破甲。"),
+    ("Hero House", "英雄祠", "Houses a hero who defends the road.", "供奉一位守卫道路的英雄。"),
+]
+HELP_ENEMIES = [
+    "Bandit", "Spearman", "Runner", "Shieldbearer", "Swordsman", "Horseman", "Armoured Guard", "Shadow",
+    "Archer", "Heavy Soldier", "Scout Rider", "Iron Giant", "Officer", "War Elephant", "Kite Rider",
+    "General", "Warlord",
+]
+HELP_ENEMIES_ZH = [
+    "山贼", "枪兵", "快腿", "盾兵", "刀兵", "骑兵", "铁甲卫", "影子", "弓手", "重兵", "斥候", "铁巨人",
+    "军官", "战象", "风筝骑", "将军", "敌酋",
+]
+for _i, (_en, _zh, _ien, _izh) in enumerate(HELP_TOWERS):
+    TEXTS["help_tower_%d" % _i] = (_en, _zh)
+    TEXTS["help_tower_%d_intro" % _i] = (_ien, _izh)
+for _i, (_en, _zh) in enumerate(zip(HELP_ENEMIES, HELP_ENEMIES_ZH)):
+    TEXTS["help_enemy_%d" % _i] = (_en, _zh)
+    _extra = " It cannot be seen without a banner tower." if _i == 7 else (
+        " It flies over the road." if _i == 14 else "")
+    _extra_zh = "没有旗塔就看不见它。" if _i == 7 else ("它从道路上空飞过。" if _i == 14 else "")
+    TEXTS["help_enemy_%d_intro" % _i] = (
+        "The %s marches on the castle.%s" % (_en.lower(), _extra), "%s向城堡进军。%s" % (_zh, _extra_zh))

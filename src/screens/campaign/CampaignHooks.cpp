@@ -18,6 +18,10 @@ engine::Node* CampaignHooks::proInfoView(int slot) {
     return get().createProInfoView ? get().createProInfoView(slot) : nullptr;
 }
 
+engine::Node* CampaignHooks::marketView(int city) {
+    return get().createMarketView ? get().createMarketView(city) : nullptr;
+}
+
 engine::Scene* CampaignHooks::call(const std::function<engine::Scene*()>& factory) {
     return factory ? factory() : nullptr;
 }

@@ -46,6 +46,7 @@
 #include "screens/campaign/ChapterWalk.h"
 #include "screens/campaign/MapCloudLayer.h"
 #include "screens/campaign/MenuLayer.h"
+#include "screens/campaign/NestLayer.h"
 #include "screens/campaign/StoryDialog.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
@@ -589,8 +590,10 @@ void MapSelectLayer::battleBoxEventsCallBack(BattlePopBox* box, int event) {
 }
 
 engine::Scene* MapSelectLayer::cityScene(int city) {
-    (void)city;
-    return nullptr;
+    engine::Scene* scene = NestLayer::sceneWithCity(city);
+    if (!scene) return nullptr;
+    if (auto* nest = dynamic_cast<NestLayer*>(scene->getChildren().at(0))) nest->showCityFlag();
+    return scene;
 }
 
 void MapSelectLayer::cityBtnPressed(engine::Ref* sender) {

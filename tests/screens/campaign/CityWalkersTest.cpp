@@ -36,22 +36,7 @@ class CityRoleTest : public CampaignTest {
     void SetUp() override {
         CampaignTest::SetUp();
         if (HasFatalFailure()) return;
-        writeOverlaySheet(
-            "animation/hero/tw-animation",
-            {"tw-r-0.png", "tw-r-1.png", "tw-r-2.png", "tw-r-3.png", "tw-rk-0.png", "tw-rk-1.png"}, 40, 60);
-        writeOverlaySheet("animation/enemy/te-animation", {"te-r-0.png", "te-r-1.png"}, 50, 40);
-        const std::string hero = R"({"animation":{"pvrfile":"animation/hero/tw-animation.plist","prefix":"tw",
-            "walkcount":"4,4,4","attackcount":"2,2,2","movefre":0.1,"anchorpoint":"{0.5,0}",
-            "collisionrect":"{{0,0},{40,60}}"}})";
-        writeOverlayText("ui_config/HeroAnimationInfo.json", "{\"3\":" + hero + ",\"25\":" + hero + "}");
-        writeOverlayText(
-            "ui_config/EnemyAnimationInfo.json",
-            R"({"2":{"animation":{"pvrfile":"animation/enemy/none.plist","pvffile":"animation/enemy/te-animation.plist",
-                              "prefix":"te","walkcount":"2","movefre":0.2,"anchorpoint":"{0.5,0}","collisionrect":"{{0,0},{50,40}}"}},
-                             "5":{"animation":{"pvrfile":"animation/enemy/te-animation.plist","prefix":"te","walkcount":"2",
-                              "movefre":0.2,"anchorpoint":"{0.5,0}","collisionrect":"{{0,0},{50,40}}"}}})");
-        writeOverlayText("data/talks_hero.json", R"({"3":["first line","second line"],"25":["hello"]})");
-        writeOverlayText("data/talks_enemy.json", R"({"2":["grr"],"5":[]})");
+        writeWalkerContent({3, 25});
         QXAssetsManager::loadAssets(7);
         picture = engine::Node::create();
         picture->setContentSize(engine::Size(1600, 640));
