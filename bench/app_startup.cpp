@@ -67,44 +67,41 @@ void record(benchmark::State& state, const std::string& name, double total, int6
     state.counters["ms"] = mean;
 }
 
-void BM_StartToMenuFreshFolder(benchmark::State& state) {
+// Timed starts to the menu; each on a folder of its own (a first run) or all on one folder
+// whose save an untimed start made first.
+void startsToMenu(benchmark::State& state, const std::string& name, bool freshFolder) {
+    std::unique_ptr<testsupport::TempDir> shared;
+    if (!freshFolder) {
+        shared = std::make_unique<testsupport::TempDir>("qxbench-start");
+        freshProcess();
+        startToMenu(shared->dir());
+    }
     double total = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        testsupport::TempDir dir("qxbench-start");
+        std::unique_ptr<testsupport::TempDir> own;
+        if (freshFolder) own = std::make_unique<testsupport::TempDir>("qxbench-start");
         freshProcess();
         state.ResumeTiming();
-        const double ms = startToMenu(dir.dir());
+        const double ms = startToMenu((freshFolder ? own : shared)->dir());
         state.PauseTiming();
         if (ms < 0) state.SkipWithError("the main menu never came");
         total += ms;
         ++runs;
         freshProcess();
+        own.reset();
         state.ResumeTiming();
     }
-    record(state, "fresh folder", total, runs);
+    record(state, name, total, runs);
+}
+
+void BM_StartToMenuFreshFolder(benchmark::State& state) {
+    startsToMenu(state, "fresh folder", true);
 }
 
 void BM_StartToMenuExistingSave(benchmark::State& state) {
-    testsupport::TempDir dir("qxbench-start");
-    freshProcess();
-    startToMenu(dir.dir());
-    double total = 0;
-    int64_t runs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        freshProcess();
-        state.ResumeTiming();
-        const double ms = startToMenu(dir.dir());
-        state.PauseTiming();
-        if (ms < 0) state.SkipWithError("the main menu never came");
-        total += ms;
-        ++runs;
-        state.ResumeTiming();
-    }
-    freshProcess();
-    record(state, "existing save", total, runs);
+    startsToMenu(state, "existing save", false);
 }
 
 void BM_EngineAloneEmptyScene(benchmark::State& state) {

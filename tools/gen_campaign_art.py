@@ -2,9 +2,9 @@
 """Writes the placeholder art of the campaign screens into a staged `default` folder: the
 launch splash, the main menu and credits pictures, the world map with its clouds and bottom
 bar, the chapter maps and roads of the battle selection, the battle info panel and the shared
-pop-up box, the intro storyboard pages, the language panel, the bitmap font of the map titles
-and the screens' finite particles. Every picture carries its name in the pixel font and a
-colour of its own, so a screenshot shows what is where.
+pop-up box, the intro storyboard pages, the language panel and the screens' finite particles.
+Every picture carries its name in the pixel font and a colour of its own, so a screenshot shows
+what is where.
 
 Usage: gen_campaign_art.py <staged default folder>
 """
@@ -159,36 +159,6 @@ def write_panels(default):
         save(emblem, default, "image/start_animation_emblem_%d.png" % i)
 
 
-# ---- bitmap font --------------------------------------------------------------------------------
-
-def write_bitmap_font(default, scale=3):
-    """fonts/font_BM_1.fnt with its page: the pixel font's glyphs in white with a dark edge;
-    lower-case letters share the capitals' pictures."""
-    chars = [c for c in (chr(i) for i in range(32, 127)) if c.upper() in qxart._GLYPHS]
-    gw, gh = qxart.GLYPH_W * scale + 2, qxart.GLYPH_H * scale + 2
-    per_row = 16
-    rows = (len(chars) + per_row - 1) // per_row
-    page = qxart.Canvas(per_row * gw, rows * gh)
-    lines = []
-    for i, ch in enumerate(chars):
-        x, y = (i % per_row) * gw, (i // per_row) * gh
-        for dx, dy in ((0, 1), (2, 1), (1, 0), (1, 2)):
-            page.text(x + dx, y + dy, ch, (40, 20, 0, 255), scale)
-        page.text(x + 1, y + 1, ch, (255, 255, 255, 255), scale)
-        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=0 yoffset=4 xadvance=%d page=0 chnl=15"
-                     % (ord(ch), x, y, gw, gh, gw + scale))
-    folder = os.path.join(default, "fonts")
-    save(page, default, "fonts/font_BM_1.png")
-    with open(os.path.join(folder, "font_BM_1.fnt"), "w") as f:
-        f.write('info face="QX Pixel" size=%d bold=0 italic=0 charset="" unicode=1 stretchH=100 smooth=0 aa=1 '
-                'padding=0,0,0,0 spacing=1,1\n' % (gh + 4))
-        f.write("common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n"
-                % (gh + 8, gh + 4, page.w, page.h))
-        f.write('page id=0 file="font_BM_1.png"\n')
-        f.write("chars count=%d\n" % len(lines))
-        f.write("\n".join(lines) + "\n")
-
-
 # ---- particles ----------------------------------------------------------------------------------
 
 def write_particles(default):
@@ -213,7 +183,6 @@ def main():
     write_world_map(default, config)
     write_battle_select(default, battles)
     write_panels(default)
-    write_bitmap_font(default)
     write_particles(default)
     with open(os.path.join(default, ".campaign_art"), "w") as f:
         f.write("ok\n")

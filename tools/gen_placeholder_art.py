@@ -113,6 +113,8 @@ SIZES = {
     "pigeon0": (36, 26), "pigeon1": (36, 22), "pigeon2": (36, 18),
     "hl_typeBtn": (210, 60), "hl_typeBtn_s": (210, 60), "hl_pageBg": (18, 18), "hl_pageSel": (18, 18),
     "hl_cost": (32, 32), "gameTitleImg": (400, 120),
+    "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
+    "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
 # Campaign screens: the main menu's plates and clouds, the world map's chapter, gate and road
 # frames, the battle selection's flags, chest and glow, the difficulty emblems.
@@ -162,13 +164,6 @@ PARTICLES = [
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
 LABELS = {
-    "ml_startBtn": "", "ml_about": "", "ml_moreBtn": "", "ml_herosBg": "HEROES BG",
-    "ml_heros": "HERO GROUP", "ml_start_s_add": "", "ml_btn_s_add": "", "ml_startBtn_mask": "", "ml_btn_mask": "",
-    "cloud0": "CLOUD 0", "cloud1": "CLOUD 1", "lang_btn_menu": "", "pb_logo": "QX LOGO",
-    "ms_battle_enter": "CHAPTER", "ms_battle_enter_gray": "LOCKED", "ms_city_enter": "CITY",
-    "ms_city_enter_gray": "CLOSED", "ms_enter_shine": "", "ms_dian": "",
-    "bs_fightFlag": "FIGHT", "bs_easy": "EASY", "bs_normal": "NORM", "bs_hard": "HARD", "bs_difBtnBg": "",
-    "bs_difBtnBg_s": "", "bs_difSelFlag": "SEL", "bs_guang0": "", "bs_guang1": "", "smith_back": "BACK",
     # Plates and backdrops that carry a text or a picture of their own.
     "pb_btn_0": "", "pb_btn_1": "", "pb_title_bg": "", "pb_titleBg": "", "pb_titleBg_1": "", "viewBg": "",
     "pb_btn_load_dis": "LOAD X", "pb_btn_unload_dis": "UNLOAD X",
@@ -181,6 +176,18 @@ LABELS = {
     "lb_userhead_default": "HEAD",
     # City plates, bubble, glow and pigeons under texts or too small for a label.
     "city_titleBg": "", "city_dialogBg": "", "fire": "", "pigeon0": "", "pigeon1": "", "pigeon2": "",
+    # Route marks on the battle map; the route arrow points down before it is turned.
+    "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
+    # The count-down digits.
+    "count-1": "1", "count-2": "2", "count-3": "3",
+    # Campaign screens: plates with their own captions, glows and masks without one.
+    "ml_startBtn": "", "ml_about": "", "ml_moreBtn": "", "ml_herosBg": "HEROES BG",
+    "ml_heros": "HERO GROUP", "ml_start_s_add": "", "ml_btn_s_add": "", "ml_startBtn_mask": "", "ml_btn_mask": "",
+    "cloud0": "CLOUD 0", "cloud1": "CLOUD 1", "lang_btn_menu": "", "pb_logo": "QX LOGO",
+    "ms_battle_enter": "CHAPTER", "ms_battle_enter_gray": "LOCKED", "ms_city_enter": "CITY",
+    "ms_city_enter_gray": "CLOSED", "ms_enter_shine": "", "ms_dian": "",
+    "bs_fightFlag": "FIGHT", "bs_easy": "EASY", "bs_normal": "NORM", "bs_hard": "HARD", "bs_difBtnBg": "",
+    "bs_difBtnBg_s": "", "bs_difSelFlag": "SEL", "bs_guang0": "", "bs_guang1": "", "smith_back": "BACK",
 }
 LABELS.update({"ms_way_segment%d" % i: "ROAD %d" % (i + 1) for i in range(10)})
 LABELS.update({"bs_qizhi%d" % i: "WON%d" % i for i in range(5)})

@@ -31,6 +31,7 @@
 #include "screens/campaign/LeaderboarderLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProInfoView.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -61,10 +62,15 @@ void GameApplication::installHooks() {
     platform.createLeaderboardLayer = [](int type) -> engine::Node* {
         return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
     };
-    // The city's ways into the hero screens.
+    // The campaign screens open the hero and equipment screens and the item card through these.
     CampaignHooks& campaign = CampaignHooks::get();
-    campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    campaign.createProInfoView = [](int slot) -> engine::Node* {
+        ProInfoView* card = ProInfoView::createWithSlotId(slot);
+        if (card) card->setTouchEnable(true);
+        return card;
+    };
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
+    campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -9,17 +9,21 @@
 #include "audio/AudioEngine.h"
 #include "editor/Configuration.h"
 #include "foundation/CommonUtiles.h"
+#include "foundation/GameTool.h"
 #include "foundation/QXAudioManager.h"
 #include "foundation/ui/ToastView.h"
 #include "host/TextureArchiveKey.h"
+#include "platform/PlatformHooks.h"
 #include "platform/PlatformSettings.h"
 #include "platform/sdk/TalkingDataStandIn.h"
 #include "platform/vnAdsManagerCC.h"
 #include "render/Label.h"
 #include "scene/Device.h"
 #include "scene/GLView.h"
+#include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/MenuLayer.h"
+#include "screens/heroes/ProInfoView.h"
 
 namespace {
 
@@ -126,6 +130,20 @@ TEST_F(LaunchTest, EngineVolumesComeFromTheStoredVolumes) {
     launch();
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.25f);
+}
+
+TEST_F(LaunchTest, FillsTheHooksByWhichLowerModulesReachHigherOnes) {
+    launch();
+    director()->tick(0);
+    PlatformHooks::get().setMusicValue(0.3f);
+    EXPECT_FLOAT_EQ(QXAudioManager::getInstance()->keptMusicVolume(), 0.3f);
+    EXPECT_EQ(GameData::shareData()->getValueForKey("music_value"), "0.30");
+    const int place = GameTool::addNewProToStore(0, false);
+    auto* card = dynamic_cast<ProInfoView*>(CampaignHooks::proInfoView(GameData::shareData()->getProSlotInStoreByTag(place)));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isTouchEnable()) << "the card closes on a touch";
+    EXPECT_NE(CampaignHooks::call(CampaignHooks::get().createEquipScene), nullptr);
+    EXPECT_NE(CampaignHooks::call(CampaignHooks::get().createHeroSelectScene), nullptr);
 }
 
 TEST_F(LaunchTest, OfferWallRewardGrantsTheReadableAmount) {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "SaveTestSupport.h"
@@ -23,7 +24,14 @@ int brightness(const engine::Color4B& c) {
 TEST(DesktopProgram, HeadlessRunWritesAnEncipheredSaveAndAScreenshotOfTheUnfoldedMenu) {
     testsupport::TempDir tmp("qxsmoke");
     ASSERT_FALSE(tmp.path().empty());
-    const std::string shot = tmp.file("menu.png");
+    // The screenshot a person looks at: into $QX_SCREENSHOT_DIR when set, else "screenshots/".
+    const char* env = std::getenv("QX_SCREENSHOT_DIR");
+    const std::string dir =
+        (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string shot = dir + "/main_menu.png";
+    std::filesystem::remove(shot, ec);
     const std::string command = std::string("'") + QX_DESKTOP_PROGRAM + "' --headless --frames 240 --writable '" +
                                 tmp.path() + "' --screenshot '" + shot + "' 2>" + tmp.file("stderr.txt");
     const int status = std::system(command.c_str());

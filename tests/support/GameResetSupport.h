@@ -4,6 +4,7 @@
 // and the static configuration. Tests linking the whole game use it; it needs every module.
 #pragma once
 
+#include "BridgeResetSupport.h"
 #include "audio/AudioEngine.h"
 #include "base/Random.h"
 #include "base/Ref.h"
@@ -29,16 +30,6 @@
 #include "input/NotificationCenter.h"
 #include "loaders/LayoutLoader.h"
 #include "net/HttpClient.h"
-#include "platform/HttpManager.h"
-#include "platform/KTPlayCache.h"
-#include "platform/OnlineConfigManager.h"
-#include "platform/PlatformHooks.h"
-#include "platform/UmengManager.h"
-#include "platform/WxManager.h"
-#include "platform/sdk/KTPlayStandIn.h"
-#include "platform/sdk/TalkingDataStandIn.h"
-#include "platform/vnAdsManagerCC.h"
-#include "platform/vnSDKDelegate.h"
 #include "render/RenderSetup.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -74,17 +65,8 @@ inline void resetGameSingletons() {
     FoundationHooks::setAchievements(nullptr);
     FoundationHooks::setStories(nullptr);
     FoundationHooks::setAudio(nullptr);
-    vnSDKDelegate::resetForTests();
-    OnlineConfigManager::resetForTests();
-    vnAdsManagerCC::resetForTests();
-    UmengManager::resetForTests();
-    WxManager::resetForTests();
-    KTPlayCache::resetForTests();
-    HttpManager::resetForTests();
-    PlatformHooks::resetForTests();
+    resetBridges();
     CampaignHooks::resetForTests();
-    ktplay_standin::reset();
-    talkingdata_standin::reset();
     engine::HostBridge::resetForTests();
     engine::TextureArchiveKey::resetForTests();
     engine::NotificationCenter::destroyInstance();

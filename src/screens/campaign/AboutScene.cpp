@@ -38,11 +38,7 @@ AboutScene* AboutScene::create() {
 }
 
 engine::Scene* AboutScene::scene() {
-    AboutScene* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createHolding(create());
 }
 
 AboutScene::~AboutScene() {

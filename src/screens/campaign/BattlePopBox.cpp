@@ -31,6 +31,16 @@ BattlePopBox* BattlePopBox::create() {
     return engine::createAndInit<BattlePopBox>();
 }
 
+BattlePopBox* BattlePopBox::showOn(engine::Node* parent, BattlePopBoxPorotocol* delegate) {
+    BattlePopBox* box = create();
+    if (!box || !parent) return nullptr;
+    box->setScale(Config::ratio());
+    box->setDelegate(delegate);
+    parent->addChild(box, 10000);
+    box->showWithAnimation();
+    return box;
+}
+
 bool BattlePopBox::isDifficultyLocked(int difficulty, engine::Dictionary* mapRow) {
     // Each harder difficulty needs five wins at every easier one, so hard stays locked while
     // easy is unfinished even in a save whose normal column says otherwise.

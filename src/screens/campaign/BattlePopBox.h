@@ -20,6 +20,9 @@ class BattlePopBox : public engine::Node, public BuilderInterface {
     enum Event { kEasy = 0, kNormal = 1, kHard = 2, kExit = 3, kEntered = 4, kLeft = 5 };
 
     static BattlePopBox* create();
+    // A new box scaled to the screen, reporting to `delegate`, added over `parent` at z 10000
+    // and dropping in; null when it cannot be built.
+    static BattlePopBox* showOn(engine::Node* parent, BattlePopBoxPorotocol* delegate);
     bool init() override;
 
     void setDelegate(BattlePopBoxPorotocol* delegate) { _delegate = delegate; }

@@ -106,11 +106,7 @@ int BattleSelectLayer::chestState(int progress, int rewardTaken) {
 }
 
 engine::Scene* BattleSelectLayer::scene() {
-    BattleSelectLayer* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createHolding(create());
 }
 
 BattleSelectLayer* BattleSelectLayer::create() {
@@ -535,24 +531,20 @@ void BattleSelectLayer::showDSBox(engine::Ref*, ControlEvent event) {
     if (event != ControlEvent::TOUCH_UP_INSIDE) return;
     playEffect("arms");
     if (_popUpOpen) return;
-    BattlePopBox* box = BattlePopBox::create();
-    if (!box) return;
-    box->setScale(Config::ratio());
-    box->setDelegate(this);
-    addChild(box, kTopZ);
-    box->showWithAnimation();
-    _popUpOpen = true;
+    if (BattlePopBox::showOn(this, this)) _popUpOpen = true;
+}
+
+void BattleSelectLayer::openAtDifficulty(int difficulty) {
+    GameData::shareData()->setCurDLv(difficulty);
+    CusTransitionFade::create(0.5f, [] { return BattleSelectLayer::scene(); }, engine::Color3B::BLACK,
+                              kTransSceneReplace);
 }
 
 void BattleSelectLayer::battleBoxEventsCallBack(BattlePopBox* box, int event) {
     switch (event) {
         case BattlePopBox::kEasy:
         case BattlePopBox::kNormal:
-        case BattlePopBox::kHard:
-            GameData::shareData()->setCurDLv(event);
-            CusTransitionFade::create(0.5f, [] { return BattleSelectLayer::scene(); }, engine::Color3B::BLACK,
-                                      kTransSceneReplace);
-            break;
+        case BattlePopBox::kHard: openAtDifficulty(event); break;
         case BattlePopBox::kExit: box->hideWithAnimation(); break;
         case BattlePopBox::kLeft:
             box->removeFromParent();

@@ -51,6 +51,9 @@ class BattleSelectLayer : public engine::Layer, public BattlePopBoxPorotocol, pu
 
     // A new scene holding a new battle selection, or null when it cannot be built.
     static engine::Scene* scene();
+    // Stores the difficulty of the selected map and fades to a new battle selection (0.5 s,
+    // black).
+    static void openAtDifficulty(int difficulty);
     static BattleSelectLayer* create();
     bool init() override;
     ~BattleSelectLayer() override;

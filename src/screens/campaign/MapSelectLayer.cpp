@@ -104,11 +104,7 @@ std::string mapUnlockKey(int index) {
 } // namespace
 
 engine::Scene* MapSelectLayer::scene() {
-    MapSelectLayer* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createHolding(create());
 }
 
 MapSelectLayer* MapSelectLayer::create() {
@@ -572,13 +568,7 @@ void MapSelectLayer::battleBtnPressed(engine::Ref* sender) {
                                   kTransSceneReplace);
         return;
     }
-    BattlePopBox* box = BattlePopBox::create();
-    if (!box) return;
-    box->setScale(Config::ratio());
-    box->setDelegate(this);
-    addChild(box, kPopUpZ);
-    box->showWithAnimation();
-    _popUpOpen = true;
+    if (BattlePopBox::showOn(this, this)) _popUpOpen = true;
 }
 
 void MapSelectLayer::battleBoxEventsCallBack(BattlePopBox* box, int event) {
@@ -586,9 +576,7 @@ void MapSelectLayer::battleBoxEventsCallBack(BattlePopBox* box, int event) {
         case BattlePopBox::kEasy:
         case BattlePopBox::kNormal:
         case BattlePopBox::kHard:
-            GameData::shareData()->setCurDLv(event);
-            CusTransitionFade::create(0.5f, [] { return BattleSelectLayer::scene(); }, engine::Color3B::BLACK,
-                                      kTransSceneReplace);
+            BattleSelectLayer::openAtDifficulty(event);
             box->removeFromParent();
             _popUpOpen = false;
             break;

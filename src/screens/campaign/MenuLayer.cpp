@@ -29,11 +29,7 @@ engine::Sprite* frameSprite(const char* frame) {
 } // namespace
 
 engine::Scene* MenuLayer::scene() {
-    MenuLayer* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createHolding(create());
 }
 
 MenuLayer* MenuLayer::create() {

@@ -24,11 +24,7 @@ void cascadeOpacity(engine::Node* node) {
 } // namespace
 
 engine::Scene* StartAnimationLayer::scene() {
-    StartAnimationLayer* layer = create();
-    if (!layer) return nullptr;
-    engine::Scene* scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createHolding(create());
 }
 
 StartAnimationLayer* StartAnimationLayer::create() {

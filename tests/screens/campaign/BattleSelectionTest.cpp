@@ -3,7 +3,7 @@
 // its reward, and a map without configuration.
 #include <gtest/gtest.h>
 
-#include "CampaignTestSupport.h"
+#include "CampaignScreenSupport.h"
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-using campaigntest::CampaignTest;
+using campaigntest::CampaignScreenTest;
 using Plan = BattleSelectLayer::WayPlan;
 
 TEST(BattleWay, RoadsAndFlagsByProgress) {
@@ -55,15 +55,15 @@ TEST(BattleWay, RoadsAndFlagsByProgress) {
     EXPECT_EQ(BattleSelectLayer::chestState(5, 1), BattleSelectLayer::kChestOpened);
 }
 
-class BattleSelectionTest : public CampaignTest {
+class BattleSelectionTest : public CampaignScreenTest {
   protected:
     void SetUp() override {
-        CampaignTest::SetUp();
+        CampaignScreenTest::SetUp();
         TutorialManager::getInstance()->endTutorial(true);
     }
     void TearDown() override {
         CampaignHooks::resetForTests();
-        CampaignTest::TearDown();
+        CampaignScreenTest::TearDown();
     }
     BattleSelectLayer* show(int map, int difficulty, int won) {
         data->setSelectMap(map);
@@ -73,10 +73,6 @@ class BattleSelectionTest : public CampaignTest {
         auto* layer = BattleSelectLayer::create();
         if (layer) scene->addChild(layer);
         return layer;
-    }
-    static engine::Vec2 centreOf(engine::Node* node) {
-        return node->convertToWorldSpace(
-            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
     static std::vector<engine::extension::ControlButton*> wonFlags(BattleSelectLayer* layer) {
         std::vector<engine::extension::ControlButton*> flags;
@@ -91,15 +87,6 @@ class BattleSelectionTest : public CampaignTest {
         for (engine::Node* child : layer->getMapImage()->getChildren())
             if (dynamic_cast<engine::Sprite*>(child) && child->getName().empty()) ++n;
         return n;
-    }
-    template <class T> T* shownScreen(int most = 240) {
-        for (int i = 0; i < most; ++i) {
-            if (engine::Scene* s = director->getRunningScene())
-                for (engine::Node* child : s->getChildren())
-                    if (auto* found = dynamic_cast<T*>(child)) return found;
-            frames(1);
-        }
-        return nullptr;
     }
 };
 

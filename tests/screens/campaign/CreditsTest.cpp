@@ -2,7 +2,7 @@
 // simplified Chinese, and the way back to the menu.
 #include <gtest/gtest.h>
 
-#include "CampaignTestSupport.h"
+#include "CampaignScreenSupport.h"
 #include "base/Array.h"
 #include "screens/campaign/AboutInfo.h"
 #include "screens/campaign/AboutScene.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using campaigntest::CampaignTest;
+using campaigntest::CampaignScreenTest;
 
 TEST(CreditsAreas, TapCodesFollowTheScreenSize) {
     struct Case {
@@ -32,16 +32,9 @@ TEST(CreditsAreas, TapCodesFollowTheScreenSize) {
             << c.screen.width << "x" << c.screen.height << " at " << c.point.x << "," << c.point.y;
 }
 
-class CreditsTest : public CampaignTest {
+class CreditsTest : public CampaignScreenTest {
   protected:
-    bool menuShown(int most = 120) {
-        for (int i = 0; i < most; ++i) {
-            for (engine::Node* child : director->getRunningScene()->getChildren())
-                if (dynamic_cast<MenuLayer*>(child)) return true;
-            frames(1);
-        }
-        return false;
-    }
+    bool menuShown(int most = 120) { return shownScreen<MenuLayer>(most) != nullptr; }
 };
 
 TEST_F(CreditsTest, OutsideSimplifiedChineseOnlyThePictureAndTheLogoShow) {

@@ -2,7 +2,7 @@
 // panel's texts, grade and tutorial finger.
 #include <gtest/gtest.h>
 
-#include "CampaignTestSupport.h"
+#include "CampaignScreenSupport.h"
 #include "base/Dictionary.h"
 #include "base/String.h"
 #include "foundation/CommonUtiles.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using campaigntest::CampaignTest;
+using campaigntest::CampaignScreenTest;
 
 struct Recorder : BattlePopBoxPorotocol, BattleInfoProtocol {
     std::vector<int> box, panel;
@@ -25,7 +25,7 @@ struct Recorder : BattlePopBoxPorotocol, BattleInfoProtocol {
     void battleInfoCall(BattleInfoNode*, int event) override { panel.push_back(event); }
 };
 
-class DifficultyBoxTest : public CampaignTest {
+class DifficultyBoxTest : public CampaignScreenTest {
   protected:
     BattlePopBox* open(int dlv0, int dlv1, int current) {
         data->updateMapData(0, "dlv0", std::to_string(dlv0));
@@ -36,10 +36,6 @@ class DifficultyBoxTest : public CampaignTest {
         box->setDelegate(&recorder);
         scene->addChild(box, 10000);
         return box;
-    }
-    static engine::Vec2 centreOf(engine::Node* node) {
-        return node->convertToWorldSpace(
-            engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
     Recorder recorder;
 };

@@ -1,7 +1,7 @@
 // The main menu's hanging plates, the menu's routes, its clouds and the language choice.
 #include <gtest/gtest.h>
 
-#include "CampaignTestSupport.h"
+#include "CampaignScreenSupport.h"
 #include "foundation/ui/CusTransitionFade.h"
 #include "host/HostBridge.h"
 #include "platform/vnSDKDelegate.h"
@@ -19,12 +19,12 @@
 
 namespace {
 
-using campaigntest::CampaignTest;
+using campaigntest::CampaignScreenTest;
 
-class MenuTest : public CampaignTest {
+class MenuTest : public CampaignScreenTest {
   protected:
     void SetUp() override {
-        CampaignTest::SetUp();
+        CampaignScreenTest::SetUp();
         engine::HostBridge::setInstance(std::make_unique<engine::HostBridgeRegistry>());
         vnSDKDelegate::resetForTests();
         // The main menu's sheets, which the menu loads for its plates and the language panel.
@@ -34,7 +34,7 @@ class MenuTest : public CampaignTest {
     void TearDown() override {
         vnSDKDelegate::resetForTests();
         engine::HostBridge::resetForTests();
-        CampaignTest::TearDown();
+        CampaignScreenTest::TearDown();
     }
     // The store channel offers more games (or not).
     void moreGames(bool offered) {
@@ -46,15 +46,6 @@ class MenuTest : public CampaignTest {
             });
     }
     // The running scene's first child of type T after the current transitions are over.
-    template <class T> T* shownScreen(int most = 240) {
-        for (int i = 0; i < most; ++i) {
-            if (engine::Scene* s = director->getRunningScene())
-                for (engine::Node* child : s->getChildren())
-                    if (auto* found = dynamic_cast<T*>(child)) return found;
-            frames(1);
-        }
-        return nullptr;
-    }
 };
 
 TEST_F(MenuTest, HangingMenuUnfoldsItsPlatesAndReportsEachStep) {
@@ -152,10 +143,6 @@ class LanguageTest : public MenuTest {
             if (b->getTag() == language) return b;
         }
     }
-    static engine::Vec2 centre(engine::Node* n) {
-        return n->convertToWorldSpace(
-            engine::Vec2(n->getContentSize().width / 2, n->getContentSize().height / 2));
-    }
 };
 
 TEST_F(LanguageTest, StoresAnotherLanguageForTheNextStartAndKeepsTheStoredOne) {
@@ -173,17 +160,17 @@ TEST_F(LanguageTest, StoresAnotherLanguageForTheNextStartAndKeepsTheStoredOne) {
         EXPECT_EQ(marked, language == kLanguageEn) << "only the effective language is marked: " << language;
     }
     // Nothing stored yet: the device's language counts as a new choice.
-    tap(centre(button(view, kLanguageEn)));
+    tap(centreOf(button(view, kLanguageEn)));
     EXPECT_EQ(QXAssetsManager::getSelectedLanguage(), kLanguageEn);
     EXPECT_EQ(view->getParent(), nullptr) << "closed";
     EXPECT_NE(ToastView::current(), nullptr);
 
     ToastView::clear();
     view = open();
-    tap(centre(button(view, kLanguageEn)));
+    tap(centreOf(button(view, kLanguageEn)));
     EXPECT_NE(view->getParent(), nullptr) << "the stored language leaves the panel open";
     EXPECT_EQ(ToastView::current(), nullptr);
-    tap(centre(button(view, kLanguageZh)));
+    tap(centreOf(button(view, kLanguageZh)));
     EXPECT_EQ(QXAssetsManager::getSelectedLanguage(), kLanguageZh);
     EXPECT_EQ(view->getParent(), nullptr);
 }

@@ -2,7 +2,7 @@
 // scrolling threshold, the unlock animation once per installation, the ways out and bad input.
 #include <gtest/gtest.h>
 
-#include "CampaignTestSupport.h"
+#include "CampaignScreenSupport.h"
 #include "base/Array.h"
 #include "files/UserDefault.h"
 #include "foundation/ui/CusTransitionFade.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-using campaigntest::CampaignTest;
+using campaigntest::CampaignScreenTest;
 
 struct WalkCase {
     const char* name;
@@ -119,7 +119,7 @@ TEST(MapClamp, TheMapAlwaysCoversTheScreen) {
     }
 }
 
-class WorldMapTest : public CampaignTest {
+class WorldMapTest : public CampaignScreenTest {
   protected:
     MapSelectLayer* show() {
         auto* map = MapSelectLayer::create();
@@ -136,18 +136,7 @@ class WorldMapTest : public CampaignTest {
         }
         return nullptr;
     }
-    static engine::Vec2 at(engine::Node* node) {
-        return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-    template <class T> T* shownScreen(int most = 240) {
-        for (int i = 0; i < most; ++i) {
-            if (engine::Scene* s = director->getRunningScene())
-                for (engine::Node* child : s->getChildren())
-                    if (auto* found = dynamic_cast<T*>(child)) return found;
-            frames(1);
-        }
-        return nullptr;
-    }
+    static engine::Vec2 at(engine::Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
     std::string bottomText(MapSelectLayer* map, const char* name) {
         auto* text = dynamic_cast<engine::ui::Text*>(map->getBottomBar()->findChildByNameRecursive(name));
         return text ? text->getString() : "<none>";
