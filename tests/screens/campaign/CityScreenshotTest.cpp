@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "CampaignTestSupport.h"
+#include "ScreenshotSupport.h"
 #include "base/Array.h"
 #include "host/HostBridge.h"
 #include "platform/KTPlayCache.h"
@@ -27,13 +28,7 @@
 
 using namespace campaigntest;
 
-namespace {
-
-int brightness(const engine::Color4B& c) {
-    return int(c.r) + int(c.g) + int(c.b);
-}
-
-} // namespace
+using testsupport::brightness;
 
 class CityScreenshotTest : public CampaignTest {
   protected:
@@ -63,17 +58,7 @@ class CityScreenshotTest : public CampaignTest {
     // Draws a frame and writes it as <name>.png.
     engine::Image shoot(const std::string& name) {
         frames(1);
-        engine::Image shot;
-        EXPECT_TRUE(director->getRenderer()->readPixels(shot));
-        const char* env = getenv("QX_SCREENSHOT_DIR");
-        const std::string dir =
-            (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(shot.saveToFile(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        return shot;
+        return testsupport::writeScreenshot(director, name);
     }
 };
 
