@@ -6,8 +6,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
-#include <filesystem>
 
 #include "CampaignTestSupport.h"
 #include "ScreenshotSupport.h"
