@@ -1,6 +1,6 @@
-// Screenshots of the test programs: the frame the software renderer drew, written as a PNG a
-// person can look at into $QX_SCREENSHOT_DIR when set, else into "screenshots/" under the
-// working folder (the build tree's tests folder under ctest).
+// Where tests write the screenshots a person looks at: $QX_SCREENSHOT_DIR when set, else
+// "screenshots/" under the working folder (the build tree's tests folder under ctest); and the
+// writer of a drawn frame.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +17,16 @@
 
 namespace testsupport {
 
+// The folder, made when missing.
+inline std::string screenshotDir() {
+    const char* env = getenv("QX_SCREENSHOT_DIR");
+    const std::string dir =
+        (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
 inline int brightness(const engine::Color4B& c) {
     return int(c.r) + int(c.g) + int(c.b);
 }
@@ -25,12 +35,7 @@ inline int brightness(const engine::Color4B& c) {
 inline engine::Image writeScreenshot(engine::Director* director, const std::string& name) {
     engine::Image shot;
     EXPECT_TRUE(director->getRenderer() && director->getRenderer()->readPixels(shot));
-    const char* env = getenv("QX_SCREENSHOT_DIR");
-    const std::string dir =
-        (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string path = dir + "/" + name + ".png";
+    const std::string path = screenshotDir() + "/" + name + ".png";
     EXPECT_TRUE(shot.saveToFile(path));
     std::printf("screenshot: %s\n", path.c_str());
     return shot;
