@@ -4,6 +4,7 @@
 #include "render/PixelSpans.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine::pixelspans {
@@ -51,41 +52,75 @@ inline uint8_t mul255(unsigned c, unsigned a) {
 
 }  // namespace
 
-void blendRow(uint32_t* out, int count, const TexelView& view, int64_t u, int64_t v, int64_t du, int64_t dv,
-              Modulate m, bool additive) {
-    if (!out || count <= 0 || !view.texels || view.width <= 0 || view.height <= 0) return;
+namespace {
+
+template <bool Clamp>
+void blendSamples(uint32_t* out, int count, const TexelView& view, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  Modulate m, bool additive) {
     const int64_t maxX = view.width - 1, maxY = view.height - 1;
+    const uint32_t* texels = view.texels;
+    const int64_t stride = view.stride;
     auto fetch = [&]() {
         int64_t x = (u - 1) >> 32, y = (v - 1) >> 32;
-        x = x < 0 ? 0 : (x > maxX ? maxX : x);
-        y = y < 0 ? 0 : (y > maxY ? maxY : y);
+        if constexpr (Clamp) {
+            x = x < 0 ? 0 : (x > maxX ? maxX : x);
+            y = y < 0 ? 0 : (y > maxY ? maxY : y);
+        }
         u += du;
         v += dv;
-        return view.texels[y * view.stride + x];
+        return texels[y * stride + x];
     };
     const bool plain = m.b == 255 && m.g == 255 && m.r == 255 && m.a == 255;
     const u16x8 mod = {m.b, m.g, m.r, m.a, m.b, m.g, m.r, m.a};
-    int i = 0;
-    for (; i + 2 <= count; i += 2) {
-        uint32_t first = fetch(), second = fetch();
-        if ((first | second) == 0) continue;  // transparent texels change nothing
+    auto pair = [&](uint32_t first, uint32_t second, uint32_t* at) {
+        if ((first | second) == 0) return;  // transparent texels change nothing
         if (plain && !additive && (first & second) >= 0xff000000u) {
-            out[i] = first, out[i + 1] = second;
-            continue;
+            at[0] = first, at[1] = second;
+            return;
         }
         u16x8 s = widen(first, second);
         if (!plain) s = div255(s * mod);
-        narrow(combine(s, widen(out[i], out[i + 1]), additive), out + i);
+        narrow(combine(s, widen(at[0], at[1]), additive), at);
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t a = fetch(), b = fetch(), c = fetch(), d = fetch();
+        pair(a, b, out + i);
+        pair(c, d, out + i + 2);
+    }
+    for (; i + 2 <= count; i += 2) {
+        uint32_t a = fetch(), b = fetch();
+        pair(a, b, out + i);
     }
     if (i < count) {
         uint32_t texel = fetch();
         if (texel == 0) return;
         u16x8 s = widen(texel, 0);
         if (!plain) s = div255(s * mod);
-        uint32_t pair[2];
-        narrow(combine(s, widen(out[i], 0), additive), pair);
-        out[i] = pair[0];
+        uint32_t both[2];
+        narrow(combine(s, widen(out[i], 0), additive), both);
+        out[i] = both[0];
     }
+}
+
+}  // namespace
+
+void blendRow(uint32_t* out, int count, const TexelView& view, int64_t u, int64_t v, int64_t du, int64_t dv,
+              Modulate m, bool additive) {
+    if (!out || count <= 0 || !view.texels || view.width <= 0 || view.height <= 0) return;
+    // u and v are linear along the row: when the first and the last sample fall inside the
+    // view, so do all between them, and the per-sample clamping can go.
+    auto inside = [&](int64_t su, int64_t sv) {
+        int64_t x = (su - 1) >> 32, y = (sv - 1) >> 32;
+        return x >= 0 && x < view.width && y >= 0 && y < view.height;
+    };
+    const int64_t steps = count - 1;
+    const bool safe = std::abs(du) < (int64_t(1) << 40) && std::abs(dv) < (int64_t(1) << 40) && inside(u, v) &&
+                      inside(u + du * steps, v + dv * steps);
+    if (safe)
+        blendSamples<false>(out, count, view, u, v, du, dv, m, additive);
+    else
+        blendSamples<true>(out, count, view, u, v, du, dv, m, additive);
 }
 
 void fillRow(uint32_t* out, int count, uint32_t color, bool additive) {

@@ -57,22 +57,32 @@ bool affineFrom(const PixmanRenderer::Vertex& p0, const PixmanRenderer::Vertex& 
 
 double evaluate(const double k[3], double x, double y) { return k[0] + k[1] * x + k[2] * y; }
 
-int64_t toFixed32(double v) {
-    return std::llround(std::clamp(v, -1073741824.0, 1073741824.0) * 4294967296.0);
-}
+int64_t toFixed32(double v) { return int64_t(std::clamp(v, -1073741824.0, 1073741824.0) * 4294967296.0); }
 
 pixman_fixed_t toFixed16(double v) { return pixman_double_to_fixed(v); }
 
-// Narrows the pixel-centre interval [lo, hi) to where lim0 <= k * xc + base < lim1.
-void slab(double k, double base, double lim0, double lim1, double& lo, double& hi) {
-    if (std::fabs(k) < 1e-12) {
-        if (base < lim0 || base >= lim1) hi = lo;
-        return;
+// One texel coordinate along a row: k * xc + base with xc the pixel centre. Narrows the
+// pixel-centre interval [lo, hi) to where it lies in [0, limit).
+struct Slab {
+    double k, inverse, limit;
+    Slab(double k_, double limit_) : k(k_), inverse(std::fabs(k_) < 1e-12 ? 0 : 1 / k_), limit(limit_) {}
+    void narrow(double base, double& lo, double& hi) const {
+        if (inverse == 0) {
+            if (base < 0 || base >= limit) hi = lo;
+            return;
+        }
+        double s0 = -base * inverse, s1 = (limit - base) * inverse;
+        if (s0 > s1) std::swap(s0, s1);
+        lo = std::max(lo, s0);
+        hi = std::min(hi, s1);
     }
-    double s0 = (lim0 - base) / k, s1 = (lim1 - base) / k;
-    if (s0 > s1) std::swap(s0, s1);
-    lo = std::max(lo, s0);
-    hi = std::min(hi, s1);
+};
+
+// ceil(c - 0.5) for a pixel-centre coordinate c >= 0, without the library call.
+int firstPixelAtOrAfter(double c) {
+    double t = c - 0.5;
+    int n = int(t);
+    return n + (t > double(n) ? 1 : 0);
 }
 
 // Sutherland-Hodgman: a convex polygon cut to x0 <= x <= x1, y0 <= y <= y1.
@@ -175,7 +185,7 @@ void PixmanRenderer::applyClip() {
     Box b{0, 0, t.width, t.height};
     if (!_clips.empty()) {
         const Rect& c = _clips.back();
-        auto px = [](double v, int limit) { return int(std::clamp(v, 0.0, double(limit))); };
+        auto px = [](double v, int limit) { return v > 0 ? int(std::min(v, double(limit))) : 0; };  // NaN: 0
         double worldTop = t.world.getMaxY();
         b.x0 = px(std::floor(double(c.getMinX()) - t.world.origin.x), t.width);
         b.y0 = px(std::floor(worldTop - c.getMaxY()), t.height);
@@ -558,19 +568,19 @@ void PixmanRenderer::drawSpans(const pixelspans::TexelView& view, const double m
     uint32_t* pixels = pixman_image_get_data(t.image);
     const pixelspans::Modulate mod = modulateOf(color);
     const int64_t du = toFixed32(m[0]), dv = toFixed32(m[3]);
+    const Slab alongU(m[0], view.width), alongV(m[3], view.height);
     for (int y = std::max(y0, bounds.y0); y < std::min(y1, bounds.y1); ++y) {
         const double yc = y + 0.5, baseU = m[1] * yc + m[2], baseV = m[4] * yc + m[5];
         // Pixel centres x + 0.5 in [lo, hi).
         double lo = bounds.x0, hi = bounds.x1;
         if (exact) {
-            slab(m[0], baseU, 0, view.width, lo, hi);
-            slab(m[3], baseV, 0, view.height, lo, hi);
+            alongU.narrow(baseU, lo, hi);
+            alongV.narrow(baseV, lo, hi);
         }
         if (!(hi > lo)) continue;
-        int x0 = int(std::ceil(std::clamp(lo, double(bounds.x0), double(bounds.x1)) - 0.5));
-        int x1 = int(std::ceil(std::clamp(hi, double(bounds.x0), double(bounds.x1)) - 0.5));
-        x0 = std::max(x0, bounds.x0);
-        x1 = std::min(x1, bounds.x1);
+        // First and last pixel: the smallest x with x + 0.5 >= lo, the smallest with x + 0.5 >= hi.
+        int x0 = std::max(firstPixelAtOrAfter(std::min(lo, double(bounds.x1))), bounds.x0);
+        int x1 = std::min(firstPixelAtOrAfter(std::max(hi, double(bounds.x0))), bounds.x1);
         if (x1 <= x0) continue;
         const double xc = x0 + 0.5;
         pixelspans::blendRow(pixels + std::size_t(y) * std::size_t(t.width) + std::size_t(x0), x1 - x0, view,

@@ -493,7 +493,9 @@ TEST_F(PixmanRendererTest, BrokenGeometryDrawsNothingOutsideItsShape) {
                         << x << "," << y;
                 }
             }
-        if (c.allowed.size.width > 0) EXPECT_GT(drawn, 0);
+        if (c.allowed.size.width > 0) {
+            EXPECT_GT(drawn, 0);
+        }
     }
     EXPECT_FALSE(renderer->pushLayer(Rect(kNaN, 0, 10, 10)));
 }
