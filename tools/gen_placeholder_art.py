@@ -48,7 +48,7 @@ GROUPS = {
         ["hs_rightUnitBg", "hs_rightUnitBg_s", "hs_testHero", "hs_fightFlag", "hs_fightAttackFlag",
          "hs_fightDefenseFlag", "hs_bg0", "hs_leftMask0", "hs_leftMask1", "hs_typeBtn", "hs_typeBtn_s",
          "hs_attackFlag", "hs_defenseFlag", "hs_rightMask"]),
-    9: (["hu_images-0", "hu_images-1"], ["hu_testHero"]),
+    9: (["hu_images-0", "hu_images-1"], ["hu_testHero", "hu_bg", "hu_alert_bg"]),
     10: (["smith_images-0", "smith_images-1"],
          ["smith_enhanceBg", "smith_composeBg", "smith_sell_bg", "smith_showBtn0_s", "smith_showBtn1_s"] +
          rng("smith_enhance_effect", 0, 3)),
@@ -100,12 +100,13 @@ SIZES = {
     "changeUnitBg": (260, 170), "tutorial_dialog_bg": (420, 170), "gv_bg": (700, 300),
     "hl_elementBg": (300, 450), "shop_mask": (760, 540), "shop_raffle_hero_bg": (203, 213),
     "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),
-    "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (200, 40), "viewBg": (640, 400),
+    "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (110, 44), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (160, 60),
     "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+    "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
 }
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
@@ -136,7 +137,15 @@ PARTICLES = [
 
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
-LABELS = {}
+LABELS = {
+    # Plates and backdrops that carry a text or a picture of their own.
+    "pb_btn_0": "", "pb_btn_1": "", "pb_title_bg": "", "pb_titleBg": "", "pb_titleBg_1": "", "viewBg": "",
+    "pb_btn_load_dis": "LOAD X", "pb_btn_unload_dis": "UNLOAD X",
+    # Stat icons, small enough that the default label would be cut.
+    "pb_flag_attack": "ATK", "pb_flag_attack_far": "FAR", "pb_flag_movespeed": "MOV", "pb_flag_attackspeed": "SPD",
+    "pb_flag_attackrange": "RNG", "pb_flag_crip": "CRIT", "pb_flag_deadlyattack": "KILL",
+    "pb_flag_ignoredefence": "PIER", "pb_flag_mer": "HON",
+}
 
 
 def frame_canvas(name):
