@@ -43,9 +43,10 @@ pixelspans::Modulate modulateOf(const Color4B& c) {
     return {mul(c.b, c.a), mul(c.g, c.a), mul(c.r, c.a), c.a};
 }
 
-// A value f given at three points as an affine function k[0] + k[1] x + k[2] y.
-bool affineFrom(const PixmanRenderer::Vertex& p0, const PixmanRenderer::Vertex& p1,
-                const PixmanRenderer::Vertex& p2, double f0, double f1, double f2, double k[3]) {
+// A value f given at three points (anything with x and y) as an affine function
+// k[0] + k[1] x + k[2] y. False when the points are (nearly) on one line.
+template <class Point>
+bool affineFrom(const Point& p0, const Point& p1, const Point& p2, double f0, double f1, double f2, double k[3]) {
     double ax = p1.x - p0.x, ay = p1.y - p0.y, bx = p2.x - p0.x, by = p2.y - p0.y;
     double det = ax * by - bx * ay;
     if (!(std::fabs(det) > 1e-9)) return false;
@@ -526,7 +527,10 @@ bool PixmanRenderer::drawQuad(pixman_image_t* tex, const int corners[4], bool ad
     if (full.empty() || box.empty()) return true;
     const int bw = full.x1 - full.x0, bh = full.y1 - full.y0;
     const bool diagonal = std::fabs(b) + std::fabs(c) < std::fabs(a) + std::fabs(d);
-    if (diagonal && a > 0 && d > 0) {
+    // Pixman samples a transformed source in 16.16 fixed point: boxes reaching too far past
+    // the clip go to the span loop instead.
+    const bool withinFixed = std::max(box.x1 - full.x0, box.y1 - full.y0) < kFixedLimit;
+    if (diagonal && a > 0 && d > 0 && (withinFixed || (bw == vw && bh == vh))) {
         if (bw == vw && bh == vh) {
             compositeTinted(op, tex, color, vx0 + box.x0 - full.x0, vy0 + box.y0 - full.y0, box);
             return true;
@@ -544,8 +548,8 @@ bool PixmanRenderer::drawQuad(pixman_image_t* tex, const int corners[4], bool ad
         pixman_image_unref(src);
         return true;
     }
-    // Mirrored or a quarter turn: the texture area over the snapped box with the map's
-    // orientation, drawn by the span loop.
+    // Mirrored, a quarter turn (or stretched very far): the texture area over the snapped box
+    // with the map's orientation, drawn by the span loop.
     double m[6] = {0, 0, 0, 0, 0, 0};
     if (diagonal) {
         m[0] = (a > 0 ? 1 : -1) * double(vw) / bw;

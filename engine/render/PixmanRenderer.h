@@ -57,15 +57,14 @@ public:
     // Number of composites issued since the frame began (benchmarks report it).
     int drawCallsThisFrame() const { return _drawCalls; }
 
-    // Internal: a vertex mapped to the current target (pixels, y down) and texel space.
+private:
+    PixmanRenderer() = default;
+    // A vertex mapped to the current target (pixels, y down) and to texel space.
     struct Vertex {
         double x, y, u, v;
         Color4B color;
-        bool valid;
+        bool valid;  // finite and not absurdly far away
     };
-
-private:
-    PixmanRenderer() = default;
     struct Target {
         pixman_image* image;
         Rect world;  // world rectangle the target covers

@@ -393,6 +393,7 @@ struct BadInput {
     const char* name;
     std::function<void(Renderer& r, Texture2D* tex)> draw;
     Rect allowed;  // pixels outside stay black (world coordinates); a zero rect: nothing drawn
+    Color4B only = Color4B(0, 0, 0, 0);  // when set, the one colour drawn inside
 };
 
 // Corners bottom-left, bottom-right, top-left, top-right, turned about their middle.
@@ -467,7 +468,13 @@ const BadInput kBadInputs[] = {
          r.drawSolidRect(AffineTransform::rotationClockwise(30), Rect(-5e6f, -5e6f, 1e7f, 1e7f), RED,
                          BlendFunc::ALPHA_PREMULTIPLIED);
      },
-     Rect(0, 0, 40, 40)},
+     Rect(0, 0, 40, 40), RED},
+    {"far stretched quad shows the texel under the view",
+     [](Renderer& r, Texture2D* t) {
+         // The view lies inside the lower-left (blue) quadrant, far from every edge.
+         quad(r, t, {{-60000, -60000}, {60100, -60000}, {-60000, 60100}, {60100, 60100}}, kUnitUV);
+     },
+     Rect(0, 0, 40, 40), BLUE},
 };
 
 TEST_F(PixmanRendererTest, BrokenGeometryDrawsNothingOutsideItsShape) {
@@ -489,8 +496,12 @@ TEST_F(PixmanRendererTest, BrokenGeometryDrawsNothingOutsideItsShape) {
                 } else if (!near(p, BLACK, 0)) {
                     ++drawn;
                     // What shows is the texture's (or the rect's) own colours, never stray memory.
-                    EXPECT_TRUE(near(p, RED, 0) || near(p, GREEN, 0) || near(p, BLUE, 0) || near(p, WHITE, 0))
-                        << x << "," << y;
+                    if (c.only.a) {
+                        EXPECT_TRUE(near(p, c.only, 0)) << x << "," << y;
+                    } else {
+                        EXPECT_TRUE(near(p, RED, 0) || near(p, GREEN, 0) || near(p, BLUE, 0) || near(p, WHITE, 0))
+                            << x << "," << y;
+                    }
                 }
             }
         if (c.allowed.size.width > 0) {
