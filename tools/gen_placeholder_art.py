@@ -107,6 +107,8 @@ SIZES = {
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
     "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
+    "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
+    "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
@@ -145,6 +147,10 @@ LABELS = {
     "pb_flag_attack": "ATK", "pb_flag_attack_far": "FAR", "pb_flag_movespeed": "MOV", "pb_flag_attackspeed": "SPD",
     "pb_flag_attackrange": "RNG", "pb_flag_crip": "CRIT", "pb_flag_deadlyattack": "KILL",
     "pb_flag_ignoredefence": "PIER", "pb_flag_mer": "HON",
+    # Route marks on the battle map; the route arrow points down before it is turned.
+    "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
+    # The count-down digits.
+    "count-1": "1", "count-2": "2", "count-3": "3",
 }
 
 
