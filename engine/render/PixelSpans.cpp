@@ -123,22 +123,6 @@ void blendRow(uint32_t* out, int count, const TexelView& view, int64_t u, int64_
         blendSamples<true>(out, count, view, u, v, du, dv, m, additive);
 }
 
-void fillRow(uint32_t* out, int count, uint32_t color, bool additive) {
-    if (!out || count <= 0 || color == 0) return;
-    if (!additive && color >= 0xff000000u) {
-        for (int i = 0; i < count; ++i) out[i] = color;
-        return;
-    }
-    const u16x8 s = widen(color, color);
-    int i = 0;
-    for (; i + 2 <= count; i += 2) narrow(combine(s, widen(out[i], out[i + 1]), additive), out + i);
-    if (i < count) {
-        uint32_t pair[2];
-        narrow(combine(s, widen(out[i], 0), additive), pair);
-        out[i] = pair[0];
-    }
-}
-
 uint32_t premultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     return (uint32_t(a) << 24) | (uint32_t(mul255(r, a)) << 16) | (uint32_t(mul255(g, a)) << 8) | mul255(b, a);
 }

@@ -1,6 +1,6 @@
 // Pixel loops of the CPU back end that pixman does not offer at speed: rows of a texture under
-// any affine map (nearest sampling, tint and opacity, blended over or added), colour fills,
-// and the conversions between straight RGBA bytes and premultiplied 0xAARRGGBB words.
+// any affine map (nearest sampling, tint and opacity, blended over or added), and the
+// conversions between straight RGBA bytes and premultiplied 0xAARRGGBB words.
 //
 // Destination and texture pixels are premultiplied 0xAARRGGBB words. Texel coordinates are
 // 32.32 fixed point; a sample at u picks texel floor(u - 2^-32), the rule pixman's nearest
@@ -28,9 +28,6 @@ struct TexelView {
 // view, modulated, then blended over the destination (or added, saturating, when `additive`).
 void blendRow(uint32_t* out, int count, const TexelView& view, int64_t u, int64_t v, int64_t du, int64_t dv,
               Modulate modulate, bool additive);
-
-// Blends one premultiplied colour over `count` pixels (or adds it, when `additive`).
-void fillRow(uint32_t* out, int count, uint32_t color, bool additive);
 
 // Straight RGBA bytes to premultiplied words and back (a zero alpha gives transparent black).
 void premultiply(const uint8_t* rgba, uint32_t* out, std::size_t count);
