@@ -196,6 +196,10 @@ void PixmanRenderer::applyClip() {
     }
     _clip = b;
     _clipEmpty = b.empty();
+    if (b.x0 == 0 && b.y0 == 0 && b.x1 == t.width && b.y1 == t.height) {
+        pixman_image_set_clip_region32(t.image, nullptr);  // the image's own bounds: cheaper per composite
+        return;
+    }
     pixman_region32_t region;
     pixman_region32_init_rect(&region, b.x0, b.y0, unsigned(std::max(0, b.x1 - b.x0)),
                               unsigned(std::max(0, b.y1 - b.y0)));
