@@ -4,7 +4,11 @@
 // pixman_image_composite32 calls on the same sprites ("raw_pixman": the floor). Scenes: axis-
 // aligned sprites with per-sprite opacity (2,000 and 5,000), rotated and scaled sprites, sprites
 // under the grey effect, 24 stencil-clipped portraits, a screen of labels, and a battle-sized
-// scene of 300 nodes. After the table the ratios between the three are printed.
+// scene of 300 nodes. After the table the ratios between the three are printed, from each
+// case's fastest repetition. On a shared machine run it as
+//   bench_engine_render_sprites --benchmark_repetitions=20 --benchmark_min_time=0.1
+//                               --benchmark_enable_random_interleaving=true
+// so that bursts of load fall on all three alike.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
