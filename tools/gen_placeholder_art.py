@@ -106,6 +106,8 @@ SIZES = {
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+    "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
+    "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
@@ -136,7 +138,12 @@ PARTICLES = [
 
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
-LABELS = {}
+LABELS = {
+    # Route marks on the battle map; the route arrow points down before it is turned.
+    "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
+    # The count-down digits.
+    "count-1": "1", "count-2": "2", "count-3": "3",
+}
 
 
 def frame_canvas(name):
