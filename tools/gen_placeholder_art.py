@@ -102,7 +102,7 @@ SIZES = {
     "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),
     "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (200, 40), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (160, 60),
-    "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
+    "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 200), "health-o": (40, 6),
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
@@ -146,7 +146,16 @@ LABELS = {
 }
 
 
+# Frames drawn as a picture of their own instead of a labelled tile.
+PICTURES = {
+    # The range ring of towers and hero houses: round on a square frame, scaled to twice a range.
+    "attackRange": lambda: qxart.ring_tile(200, (255, 250, 220, 230), 5, 40),
+}
+
+
 def frame_canvas(name):
+    if name in PICTURES:
+        return PICTURES[name]()
     w, h = SIZES.get(name, (64, 64))
     return qxart.label_tile(name, w, h, LABELS.get(name))
 
