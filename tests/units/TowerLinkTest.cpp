@@ -5,7 +5,7 @@
 
 #include "UnitFixture.h"
 #include "units/Tower_5.h"
-#include "units/TowerBuffType.h"
+#include "battle/TowerBuffType.h"
 
 namespace {
 
