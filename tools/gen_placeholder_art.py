@@ -106,6 +106,9 @@ SIZES = {
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+    # Icons over towers: their element while linked, a flag's buff.
+    "hud_tower_jin": (26, 26), "hud_tower_mu": (26, 26), "hud_tower_shui": (26, 26), "hud_tower_huo": (26, 26),
+    "hud_tower_tu": (26, 26), "extern_state_qizhi": (26, 26),
     "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
     "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
@@ -139,6 +142,9 @@ PARTICLES = [
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
 LABELS = {
+    # Icons over towers.
+    "hud_tower_jin": "JIN", "hud_tower_mu": "MU", "hud_tower_shui": "SH", "hud_tower_huo": "HUO",
+    "hud_tower_tu": "TU", "extern_state_qizhi": "FLG",
     # Route marks on the battle map; the route arrow points down before it is turned.
     "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
     # The count-down digits.
