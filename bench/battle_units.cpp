@@ -117,9 +117,7 @@ void populate(BattleHarness& h, int copies) {
 std::map<std::string, double> gMsPerFrame;
 
 void BM_BattleFrame(benchmark::State& state, Load load) {
-    BattleHarness::Options options;
-    options.walking = false;
-    BattleHarness h(options);
+    BattleHarness h(BattleHarness::inert());
     installFactory(h);
     LevelPlan level;
     level.waves = {{"0", "1", "0"}};
