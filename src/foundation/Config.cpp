@@ -7,6 +7,7 @@
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/Log.h"
 #include "base/String.h"
 #include "files/FileUtils.h"
 #include "files/Plist.h"
@@ -27,6 +28,13 @@ std::string gLastParseError;
 const Json::Value& nullJson() {
     static const Json::Value value;
     return value;
+}
+
+// A content file's JSON; one that does not parse is logged with the file and the cause.
+bool parseContentFile(const std::string& path, Json::Value& doc) {
+    if (Config::parse(engine::FileUtils::getInstance()->getStringFromFile(path), doc)) return true;
+    engine::log(engine::LogLevel::Warning, "config", "\"" + path + "\" is not valid JSON: " + gLastParseError);
+    return false;
 }
 
 } // namespace
@@ -57,8 +65,7 @@ std::string Config::localString(const std::string& key) {
     if (it == ConfigJson.end()) {
         const std::string path = getFilePath("data/LocalString.json");
         auto doc = std::make_unique<Json::Value>();
-        if (path.empty() || !parse(engine::FileUtils::getInstance()->getStringFromFile(path), *doc))
-            return key;
+        if (path.empty() || !parseContentFile(path, *doc)) return key;
         it = ConfigJson.emplace(kCacheName, doc.release()).first;
     }
     const Json::Value& member = jsonMember(*it->second, key);
@@ -75,7 +82,7 @@ const Json::Value& Config::jsonForKey(const char* name, ...) {
         if (dot == std::string::npos || file.substr(dot) != ".json") file += ".json";
         auto doc = std::make_unique<Json::Value>();
         const std::string path = getFilePath(file);
-        if (!path.empty()) parse(engine::FileUtils::getInstance()->getStringFromFile(path), *doc);
+        if (!path.empty()) parseContentFile(path, *doc);
         it = ConfigJson.emplace(name, doc.release()).first;
     }
     const Json::Value* current = it->second;
@@ -104,7 +111,7 @@ engine::Ref* Config::valueForKey(const char* name, ...) {
         if (path.empty()) return nullptr;
         bool ok = false;
         engine::Dictionary* root =
-            engine::plist::parseDictionary(engine::FileUtils::getInstance()->getStringFromFile(path), &ok);
+            engine::plist::parseDictionary(engine::FileUtils::getInstance()->getStringFromFile(path), &ok, path);
         if (!ok || !root) return nullptr;
         ConfigDic->setObject(root, name);
         current = root;
