@@ -4,10 +4,18 @@
 option(QX_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(QX_FUZZ "Build the libFuzzer targets in fuzz/ (needs clang)" OFF)
 if(QX_SANITIZE)
-  add_compile_options(-O1 -fsanitize=address,undefined -fno-sanitize-recover=undefined
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
-  # What the test programs and fuzz targets run with: stack traces on undefined behaviour,
+  # Line tables are all the sanitizers' reports need; full debug information makes this build
+  # markedly slower to compile and link (scripts/build-asan builds it unoptimised for the same
+  # reason: the tests are short, the build is what costs).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options(-gline-tables-only)
+  else()
+    add_compile_options(-g1)
+  endif()
+  # What the test programs run with: stack traces on undefined behaviour,
   # and only the test JVM's leaks left unreported.
   set(QX_SANITIZER_ENV
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
@@ -18,4 +26,8 @@ if(QX_FUZZ)
     message(FATAL_ERROR "QX_FUZZ needs clang (configure with -DCMAKE_CXX_COMPILER=clang++)")
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang's -Wall also flags the widgets' init overloads, which hide Node::init on purpose.
+  add_compile_options(-Wno-overloaded-virtual)
 endif()

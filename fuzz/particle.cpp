@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!ok) return 0;
     if (engine::ParticleSystemQuad* system =
             engine::ParticleSystemQuad::create(definition, fuzzsupport::scratchDir())) {
+        // Drawn early (the texture is loaded on the first draw) and at the end.
         for (int i = 0; i < 6; ++i) {
             system->update(1.0f / 6);
-            fuzzsupport::drawOnce(system);
+            if (i == 0 || i == 5) fuzzsupport::drawOnce(system);
         }
     }
     engine::TextureCache::getInstance()->removeAllTextures();

@@ -692,7 +692,6 @@ void LayoutLoader::applyKindProperties(Node* node, const std::string& kind, cons
             button->setScale9Enabled(scale9);
         else
             warnBad("scale9");
-        Rect insets;
         float f[4];
         if (desc.isMember("capInsets")) {
             if (readNumbers(desc["capInsets"], 4, f))

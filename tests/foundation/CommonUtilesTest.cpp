@@ -227,6 +227,10 @@ TEST(JsonHelpers, ParsingTakesOneWholeDocument) {
         EXPECT_EQ(parsed.isNull(), !c.ok) << c.text;
         EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
     }
+    // A repeated key keeps its last value, as other readers of the format do.
+    Json::Value parsed;
+    ASSERT_TRUE(jsonParse("{\"a\": 1, \"a\": 2}", parsed));
+    EXPECT_EQ(jsonInt(jsonMember(parsed, "a")), 2);
 }
 
 TEST(SqlLiteral, ValuesBecomeSingleLiterals) {
