@@ -31,8 +31,10 @@ function(qx_test_dir)
   string(REPLACE "/" "_" tname "test_${T_DIR}")
   add_executable(${tname} ${srcs})
   target_link_libraries(${tname} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # Support headers shared by every test program (temporary folders, director fixtures).
+  # Support headers shared by every test program (temporary folders, director fixtures); the
+  # save fixtures check the page cipher against AES and MD5 done with mbed TLS.
   target_include_directories(${tname} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+  target_link_libraries(${tname} PRIVATE mbedcrypto_lib)
   target_compile_definitions(${tname} PRIVATE
     QX_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${T_DIR}"
     QX_STAGED_CONTENT_DIR="${QX_STAGED_CONTENT_DIR}")

@@ -58,6 +58,8 @@ class Director {
     Size getWinSize() const;
     Size getVisibleSize() const;
     Vec2 getVisibleOrigin() const { return Vec2(0, 0); }
+    // Content pixels per point. Always 1.0: every size and coordinate is in physical pixels.
+    float getContentScaleFactor() const { return 1.0f; }
 
     // ---- Scene stack (requests take effect at the next switch point) ---------------------
     void runWithScene(Scene* scene);

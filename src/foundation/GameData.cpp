@@ -7,6 +7,7 @@
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/Log.h"
 #include "base/String.h"
 #include "files/FileUtils.h"
 #include "files/UserDefault.h"
@@ -65,14 +66,45 @@ bool GameData::init() {
     return true;
 }
 
+GameData* GameData::instanceIfAny() {
+    return gInstance;
+}
+
 PersistProxy* GameData::getDb() {
     if (!_db && !_dbTried && !s_firstRunCopyFailed) {
         _dbTried = true;
-        const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "userData.db";
-        _db = PersistProxy::createWithFile(path);
-        ENGINE_SAFE_RETAIN(_db);
+        const std::string path = s_firstRunPath.empty()
+                                     ? engine::FileUtils::getInstance()->getWritablePath() + "userData.db"
+                                     : s_firstRunPath;
+        PersistProxy* db = PersistProxy::createWithFile(path);
+        if (db && hasSaveTables(db, path)) {
+            _db = db;
+            _db->retain();
+        }
     }
     return _db;
+}
+
+bool GameData::hasSaveTables(PersistProxy* db, const std::string& path) {
+    static const char* const kTables[] = {"game_data",   "mapData",          "cMapData",       "heroData",
+                                          "proTable",    "proStore",         "heroPro",        "CollectionTable",
+                                          "daily_reward_table", "towerData", "achievementTable", "record_table",
+                                          "story_dialog"};
+    std::string missing;
+    engine::Array* rows = db->query("select name from sqlite_master where type='table'");
+    for (const char* table : kTables) {
+        bool found = false;
+        for (engine::Ref* obj : *rows) {
+            auto* row = dynamic_cast<engine::Dictionary*>(obj);
+            if (row && row->valueForKey("name")->getStdString() == table) found = true;
+        }
+        if (!found) missing += (missing.empty() ? "" : ", ") + std::string(table);
+    }
+    if (missing.empty()) return true;
+    engine::log(engine::LogLevel::Error, "save",
+                "save database " + path + " lacks the tables " + missing +
+                    "; the file is left as it is and the game runs without saved data");
+    return false;
 }
 
 void GameData::resetData() {

@@ -41,7 +41,9 @@ class GameData : public engine::Ref {
     ~GameData() override;
     bool init();
 
-    // The connection; opened on first use from the writable path. Null when it cannot be opened.
+    // The connection; opened on first use from the writable path. Null (with one logged error)
+    // when the save cannot be opened or read or lacks the game's tables; that file is left as
+    // it is.
     PersistProxy* getDb();
     // Deletes the save file and the key-value store's file and ends the process (exit code 0).
     void resetData();
@@ -205,8 +207,14 @@ class GameData : public engine::Ref {
     engine::Dictionary* calTowerData(int id, int lv);
 
     // ---- start-up ----
-    // First-run copy of "data/userData.db", starting heroes and stories, and the migration.
+    // First-run copy of "data/userData.db", starting heroes and stories, and the migration. A
+    // missing or zero-byte save is a first run; the first-run save is whole or absent after a
+    // crash at any point.
     static void gameDataInit();
+    // Called after each step of a first start: "copied", "opened" (enciphered), "line-up",
+    // "stories", "committed", "renamed". Tests use it to stop a first start at a known point.
+    using FirstRunStepHook = void (*)(const char* step);
+    static void setFirstRunStepHook(FirstRunStepHook hook);
     // Development refresh of the content files from the development data server.
     void loadDataFromNet();
     void sendFileRequest(const std::string& fileName);
@@ -217,6 +225,14 @@ class GameData : public engine::Ref {
 
   private:
     GameData() = default;
+
+    static GameData* instanceIfAny();
+    // Builds the first-run save at `path` (see gameDataInit); false when it could not be made.
+    static bool runFirstStart(const std::string& path);
+    // Closes the connection; the next getDb opens it again.
+    void closeDb();
+    // True when the save holds every table the game reads; else logs which are missing.
+    static bool hasSaveTables(PersistProxy* db, const std::string& path);
 
     engine::Array* query(const std::string& sql);
     void exec(const std::string& sql);
@@ -246,4 +262,6 @@ class GameData : public engine::Ref {
     // Set when this run's first-run copy failed: no open may then create the save file, so the
     // next start runs the first run again. Cleared by destroyInstance.
     static bool s_firstRunCopyFailed;
+    // While a first start builds its save: the temporary file the connection opens instead.
+    static std::string s_firstRunPath;
 };

@@ -1,10 +1,14 @@
 // GameData: the static content tables and their lookups, the formula-based stat dictionaries,
 // the start-up work (first-run copy, starting heroes and stories, version migration) and the
 // development refresh of the content files.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/Log.h"
 #include "base/String.h"
 #include "files/FileUtils.h"
 #include "files/UserDefault.h"
@@ -14,6 +18,7 @@
 #include "foundation/FoundationHooks.h"
 #include "foundation/GameData.h"
 #include "foundation/PersistProxy.h"
+#include "foundation/SaveCodec.h"
 #include "net/HttpClient.h"
 #include "net/HttpRequest.h"
 #include "net/HttpResponse.h"
@@ -169,33 +174,95 @@ engine::Dictionary* GameData::calTowerData(int id, int /*lv*/) {
 
 // ---- start-up ----
 
-void GameData::gameDataInit() {
+namespace {
+
+GameData::FirstRunStepHook gFirstRunStepHook = nullptr;
+
+void firstRunStep(const char* step) {
+    if (gFirstRunStepHook) gFirstRunStepHook(step);
+}
+
+} // namespace
+
+std::string GameData::s_firstRunPath;
+
+void GameData::setFirstRunStepHook(FirstRunStepHook hook) {
+    gFirstRunStepHook = hook;
+}
+
+void GameData::closeDb() {
+    ENGINE_SAFE_RELEASE_NULL(_db);
+    _dbTried = false;
+}
+
+bool GameData::runFirstStart(const std::string& path) {
     auto* files = engine::FileUtils::getInstance();
-    const std::string path = files->getWritablePath() + "userData.db";
-    const bool firstRun = !files->isFileExist(path);
-    if (firstRun) {
-        engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, false);
-        // The copy goes to a temporary name and is renamed only when complete, so a failed
-        // copy leaves no save file and the next start runs the first run again.
-        const std::string part = path + ".part";
-        const bool copied = CU::moveDataFrom("data/userData.db", part.c_str()) &&
-                            std::rename(part.c_str(), path.c_str()) == 0;
-        if (!copied) {
-            files->removeFile(part);
+    // The whole first-run save is made under a temporary name and renamed into place only when
+    // every starting row is committed, so a start cut short at any point leaves no save (and the
+    // next start runs the first run again) or the whole one. Leftovers of an earlier attempt,
+    // and a journal beside the missing save, belong to no save.
+    const std::string part = path + ".part";
+    for (const std::string& stale : {part, part + "-journal", part + "-rekey", path + "-journal"})
+        files->removeFile(stale);
+    engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, false);
+    GameData* current = instanceIfAny();
+    auto fail = [&](const std::string& why) {
+        engine::log(engine::LogLevel::Error, "save",
+                    "first start: " + why + "; no save is left, the next start tries again");
+        if (GameData* open = instanceIfAny()) open->closeDb();
+        s_firstRunPath.clear();
+        files->removeFile(part);
+        files->removeFile(part + "-journal");
+        return false;
+    };
+    if (!CU::moveDataFrom("data/userData.db", part.c_str()))
+        return fail("the initial database data/userData.db cannot be copied to " + part);
+    firstRunStep("copied");
+
+    if (current) current->closeDb();
+    s_firstRunPath = part;
+    GameData* data = shareData();
+    PersistProxy* db = data->getDb();
+    if (!db) return fail("the copy " + part + " does not open");
+    firstRunStep("opened");
+
+    // One transaction: the starting rows are there all together or not at all.
+    bool ok = db->excute("BEGIN IMMEDIATE") == 0;
+    data->updateHeroData(25, "unlock", "1");
+    data->updateHeroData(4, "unlock", "1");
+    data->updateHeroData(11, "unlock", "1");
+    data->updateHeroData(25, "isselect", "1");
+    data->updateHeroData(4, "isselect", "2");
+    data->updateHeroData(11, "isselect", "2");
+    firstRunStep("line-up");
+    if (StoryRecordsHook* stories = FoundationHooks::stories()) stories->storyDataInit();
+    firstRunStep("stories");
+    ok = ok && db->excute("COMMIT") == 0;
+    if (!ok) {
+        db->excute("ROLLBACK");
+        return fail("the starting rows cannot be written to " + part);
+    }
+    firstRunStep("committed");
+
+    data->closeDb();
+    s_firstRunPath.clear();
+    if (!renameSaveFileIntoPlace(part, path))
+        return fail("the finished copy cannot be renamed to " + path + ": " + std::strerror(errno));
+    firstRunStep("renamed");
+    return true;
+}
+
+void GameData::gameDataInit() {
+    const std::string path = engine::FileUtils::getInstance()->getWritablePath() + "userData.db";
+    // A zero-byte file holds no save (left by something else): the first run replaces it.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 || ec) {
+        if (!runFirstStart(path)) {
             s_firstRunCopyFailed = true;
             return;
         }
     }
     GameData* data = shareData();
-    if (firstRun) {
-        data->updateHeroData(25, "unlock", "1");
-        data->updateHeroData(4, "unlock", "1");
-        data->updateHeroData(11, "unlock", "1");
-        data->updateHeroData(25, "isselect", "1");
-        data->updateHeroData(4, "isselect", "2");
-        data->updateHeroData(11, "isselect", "2");
-        if (StoryRecordsHook* stories = FoundationHooks::stories()) stories->storyDataInit();
-    }
     if (data->getIntForKey("6", 0) == 0) data->setIntForKey(1, "6");
     const int version = data->getIntForKey("game_version", 0);
     if (version < 6) {

@@ -3,7 +3,8 @@
 // Pages of the save database are enciphered with AES-256 in ECB mode: each 16-byte block on its
 // own, no IV, no per-page reserve. The key handed to the cipher is at most 32 bytes; shorter keys
 // are zero-padded to 32, so the 16-byte MD5 digest of the password gives the AES key
-// digest + 16 zero bytes. MD5 and the AES block function come from mbed TLS.
+// digest + 16 zero bytes. MD5 and AES come from OpenSSL's libcrypto; a page is enciphered in one
+// call with a context kept per key, so the hardware AES instructions run over many blocks at once.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The connection to the save database. All reads and writes of the player's data go through
 // one PersistProxy (owned by GameData): statements are SQL text; rows come back as engine
 // dictionaries of column name to text. The file is enciphered by the page codec: the first open
-// of a plain file enciphers it, every open sets the key.
+// of a plain file enciphers it, every open of an enciphered file sets the key.
 #pragma once
 
 #include <string>
@@ -25,10 +25,14 @@ class PersistProxy : public engine::Ref {
     ~PersistProxy() override;
 
     // Opens (creating when missing) and keys the file; autoreleased, or null when the file
-    // cannot be opened.
+    // cannot be opened or read.
     static PersistProxy* createWithFile(const std::string& path);
-    // Opens the file; while the key-value flag is false, enciphers it first (the flag turns true
-    // when that succeeded); then sets the key. False only when the file cannot be opened.
+    // Opens the file as what its first bytes say it is: a plain file is enciphered (the flag
+    // turns true) and keyed, or, when that fails, stays plain and readable (the flag turns false,
+    // the cause is logged, a later open tries again); any other file is keyed. A leftover of an
+    // interrupted key change beside the file is removed first. False, with one logged error,
+    // when the file cannot be opened or does not read as a database under the key; such a file
+    // is left byte for byte as it was.
     virtual bool initWithFile(const std::string& path);
 
     // Runs one statement and returns its rows in order, each a dictionary of column name to

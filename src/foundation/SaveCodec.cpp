@@ -77,9 +77,12 @@ struct CipherFile {
     int journalPageSize; // main journal only: from its header
     RecordNote lastWrite;
     RecordNote lastRead;
+    bool walHeaderSeen; // main database only: page 1 said write-ahead log and was shown as rollback
 };
 
 sqlite3_vfs* gBaseVfs = nullptr;
+// Why the last key change of this thread failed ("" after a success).
+thread_local std::string tLastRekeyError;
 sqlite3_vfs gCipherVfs;
 std::mutex gRegistryMutex;
 // Open main database files by path, in opening order (one file may be open in several
@@ -159,12 +162,21 @@ int mainRead(CipherFile* cf, void* out, int amt, sqlite3_int64 off) {
         }
         return readDeciphered(cf, dst, amt, off, b->ReadKey);
     }
+    // A read that does not cover whole cipher blocks (the pager's look at the change counter on
+    // every transaction): decipher the blocks around it, on the stack when they are few.
     const sqlite3_int64 start = off - off % 16;
     const sqlite3_int64 end = ((off + amt + 15) / 16) * 16;
-    std::vector<unsigned char> tmp(static_cast<size_t>(end - start));
-    int rc = readDeciphered(cf, tmp.data(), static_cast<int>(tmp.size()), start, b->ReadKey);
+    const auto span = static_cast<size_t>(end - start);
+    unsigned char small[256];
+    std::vector<unsigned char> large;
+    unsigned char* tmp = small;
+    if (span > sizeof small) {
+        large.resize(span);
+        tmp = large.data();
+    }
+    int rc = readDeciphered(cf, tmp, static_cast<int>(span), start, b->ReadKey);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return rc;
-    std::memcpy(dst, tmp.data() + (off - start), static_cast<size_t>(amt));
+    std::memcpy(dst, tmp + (off - start), static_cast<size_t>(amt));
     if (rc == SQLITE_IOERR_SHORT_READ) {
         const sqlite3_int64 size = realFileSize(cf);
         if (size >= off + amt) rc = SQLITE_OK;
@@ -300,10 +312,28 @@ int xClose(sqlite3_file* f) {
     return rc;
 }
 
+// This layer offers SQLite no shared memory, so a write-ahead log cannot run on its files. A
+// database header that says write-ahead log (read and write versions 2, left by another program
+// or an earlier build) is shown to SQLite as the rollback journal's (versions 1); SQLite writes
+// that back with the next change of page 1.
+void showRollbackJournalHeader(CipherFile* cf, unsigned char* page, int amt, sqlite3_int64 off) {
+    if (off != 0 || amt < 20 || std::memcmp(page, "SQLite format 3", 16) != 0) return;
+    for (int i : {18, 19}) {
+        if (page[i] == 2) {
+            page[i] = 1;
+            cf->walHeaderSeen = true;
+        }
+    }
+}
+
 int xRead(sqlite3_file* f, void* out, int amt, sqlite3_int64 off) {
     CipherFile* cf = asCipher(f);
     if (cf->broken) return SQLITE_IOERR_READ;
-    return cf->kind == FileKind::MainDb ? mainRead(cf, out, amt, off) : journalRead(cf, out, amt, off);
+    if (cf->kind != FileKind::MainDb) return journalRead(cf, out, amt, off);
+    const int rc = mainRead(cf, out, amt, off);
+    if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ)
+        showRollbackJournalHeader(cf, static_cast<unsigned char*>(out), amt, off);
+    return rc;
 }
 
 int xWrite(sqlite3_file* f, const void* in, int amt, sqlite3_int64 off) {
@@ -338,7 +368,19 @@ int xCheckReservedLock(sqlite3_file* f, int* out) {
     CF_FORWARD(xCheckReservedLock(cf->real, out), SQLITE_IOERR_CHECKRESERVEDLOCK);
 }
 int xFileControl(sqlite3_file* f, int op, void* arg) {
-    CF_FORWARD(xFileControl(cf->real, op, arg), SQLITE_NOTFOUND);
+    CipherFile* cf = asCipher(f);
+    if (op == SQLITE_FCNTL_PRAGMA && cf->kind == FileKind::MainDb) {
+        // A write-ahead log would keep pages beside the codec: `PRAGMA journal_mode=WAL` is
+        // refused (with exclusive locking SQLite would otherwise start one without shared memory).
+        char** words = static_cast<char**>(arg);
+        if (words[1] && words[2] && sqlite3_stricmp(words[1], "journal_mode") == 0 &&
+            sqlite3_stricmp(words[2], "wal") == 0) {
+            words[0] = sqlite3_mprintf("the save codec keeps the rollback journal; a write-ahead log is not supported");
+            return SQLITE_ERROR;
+        }
+    }
+    if (cf->broken) return SQLITE_NOTFOUND;
+    return cf->real->pMethods->xFileControl(cf->real, op, arg);
 }
 int xSectorSize(sqlite3_file* f) {
     CipherFile* cf = asCipher(f);
@@ -348,36 +390,10 @@ int xDeviceCharacteristics(sqlite3_file* f) {
     CipherFile* cf = asCipher(f);
     return cf->broken ? 0 : cf->real->pMethods->xDeviceCharacteristics(cf->real);
 }
-int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** pp) {
-    CipherFile* cf = asCipher(f);
-    if (cf->broken || cf->real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMMAP;
-    return cf->real->pMethods->xShmMap(cf->real, region, size, extend, pp);
-}
-int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
-    CipherFile* cf = asCipher(f);
-    if (cf->broken || cf->real->pMethods->iVersion < 2) return SQLITE_IOERR_SHMLOCK;
-    return cf->real->pMethods->xShmLock(cf->real, offset, n, flags);
-}
-void xShmBarrier(sqlite3_file* f) {
-    CipherFile* cf = asCipher(f);
-    if (!cf->broken && cf->real->pMethods->iVersion >= 2) cf->real->pMethods->xShmBarrier(cf->real);
-}
-int xShmUnmap(sqlite3_file* f, int deleteFlag) {
-    CipherFile* cf = asCipher(f);
-    if (cf->broken || cf->real->pMethods->iVersion < 2) return SQLITE_OK;
-    return cf->real->pMethods->xShmUnmap(cf->real, deleteFlag);
-}
-// Memory-mapped reads would bypass the codec: never hand out a mapping.
-int xFetch(sqlite3_file*, sqlite3_int64, int, void** pp) {
-    *pp = nullptr;
-    return SQLITE_OK;
-}
-int xUnfetch(sqlite3_file*, sqlite3_int64, void*) {
-    return SQLITE_OK;
-}
-
+// Version 1: no shared memory (so no write-ahead log) and no memory-mapped reads, which would
+// both bypass the codec.
 const sqlite3_io_methods kCipherMethods = {
-    3,
+    1,
     xClose,
     xRead,
     xWrite,
@@ -390,12 +406,12 @@ const sqlite3_io_methods kCipherMethods = {
     xFileControl,
     xSectorSize,
     xDeviceCharacteristics,
-    xShmMap,
-    xShmLock,
-    xShmBarrier,
-    xShmUnmap,
-    xFetch,
-    xUnfetch,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 constexpr int realOffset() {
@@ -509,6 +525,12 @@ int filePageSize(CipherFile* cf, sqlite3* db, int databaseIndex, const unsigned 
     return pageSizeFromHeader(hdr);
 }
 
+// Notes why a key change failed (with the system's reason when `error` is set); returns `rc`.
+int failRekey(int rc, const std::string& what, int error = 0) {
+    tLastRekeyError = error ? what + ": " + std::strerror(error) : what + ": " + sqlite3_errstr(rc);
+    return rc;
+}
+
 bool syncDirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -539,29 +561,33 @@ int rewriteFile(CipherFile* cf, const unsigned char* oldKey, const unsigned char
     const std::string path(cf->name);
     const std::string tmp = path + "-rekey";
     const sqlite3_int64 size = realFileSize(cf);
-    if (size < 0) return SQLITE_IOERR_FSTAT;
+    if (size < 0) return failRekey(SQLITE_IOERR_FSTAT, "cannot read the size of " + path);
     struct stat st {};
     const mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0644;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) return SQLITE_CANTOPEN;
+    if (fd < 0) return failRekey(SQLITE_CANTOPEN, "cannot create " + tmp, errno);
     std::vector<unsigned char> page(static_cast<size_t>(pageSize));
     int rc = SQLITE_OK;
     for (sqlite3_int64 off = 0; off < size && rc == SQLITE_OK; off += pageSize) {
         const int n = static_cast<int>(size - off < pageSize ? size - off : pageSize);
         rc = cf->real->pMethods->xRead(cf->real, page.data(), n, off);
-        if (rc != SQLITE_OK) break;
+        if (rc != SQLITE_OK) {
+            failRekey(rc, "cannot read " + path);
+            break;
+        }
         if (oldKey) decipher(page.data(), static_cast<unsigned int>(n), oldKey);
         if (newKey) encipher(page.data(), static_cast<unsigned int>(n), newKey);
-        if (!writeAll(fd, page.data(), static_cast<size_t>(n))) rc = SQLITE_IOERR_WRITE;
+        if (!writeAll(fd, page.data(), static_cast<size_t>(n)))
+            rc = failRekey(SQLITE_IOERR_WRITE, "cannot write " + tmp, errno);
     }
-    if (rc == SQLITE_OK && ::fsync(fd) != 0) rc = SQLITE_IOERR_FSYNC;
+    if (rc == SQLITE_OK && ::fsync(fd) != 0) rc = failRekey(SQLITE_IOERR_FSYNC, "cannot sync " + tmp, errno);
     ::close(fd);
-    if (rc == SQLITE_OK && ::rename(tmp.c_str(), path.c_str()) != 0) rc = SQLITE_IOERR;
+    if (rc == SQLITE_OK && !renameSaveFileIntoPlace(tmp, path))
+        rc = failRekey(SQLITE_IOERR, "cannot rename " + tmp, errno);
     if (rc != SQLITE_OK) {
         ::unlink(tmp.c_str());
         return rc;
     }
-    syncDirectoryOf(path);
     // The platform file still refers to the replaced file: open the new one in its place.
     cf->real->pMethods->xClose(cf->real);
     std::memset(cf->real, 0, static_cast<size_t>(gBaseVfs->szOsFile));
@@ -569,12 +595,18 @@ int rewriteFile(CipherFile* cf, const unsigned char* oldKey, const unsigned char
     const int flags = cf->openFlags & ~(SQLITE_OPEN_EXCLUSIVE | SQLITE_OPEN_DELETEONCLOSE);
     if (gBaseVfs->xOpen(gBaseVfs, cf->name, cf->real, flags, &outFlags) != SQLITE_OK) {
         cf->broken = true;
-        return SQLITE_CANTOPEN;
+        return failRekey(SQLITE_CANTOPEN, "cannot open " + path + " again after its rename");
     }
     return SQLITE_OK;
 }
 
 } // namespace
+
+bool renameSaveFileIntoPlace(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    syncDirectoryOf(to);
+    return true;
+}
 
 CryptBlock* CreateCryptBlock(unsigned char* key, int pageSize, CryptBlock* existing) {
     if (pageSize <= 0) pageSize = 4096;
@@ -669,6 +701,15 @@ CryptBlock* saveCodecBlockOf(sqlite3* db, int databaseIndex) {
     return cf ? cf->block : nullptr;
 }
 
+bool saveCodecShowedWalHeader(sqlite3* db) {
+    CipherFile* cf = mainFileOf(db, 0);
+    return cf && cf->walHeaderSeen;
+}
+
+std::string saveCodecLastRekeyError() {
+    return tLastRekeyError;
+}
+
 extern "C" {
 
 int sqlite3CodecAttach(sqlite3* db, int databaseIndex, const void* password, int length) {
@@ -698,26 +739,28 @@ int sqlite3_key(sqlite3* db, const void* password, int length) {
 }
 
 int sqlite3_rekey(sqlite3* db, const void* password, int length) {
+    tLastRekeyError.clear();
     CipherFile* cf = mainFileOf(db, 0);
-    if (!cf) return SQLITE_ERROR;
+    if (!cf) return failRekey(SQLITE_ERROR, "the database is not on the save codec's file layer");
     unsigned char* newKey = DeriveKey(password, length);
     CryptBlock* old = cf->block;
     if (!old && !newKey) return SQLITE_OK;
     if (!sqlite3_get_autocommit(db)) {
         delete[] newKey;
-        return SQLITE_BUSY;
+        return failRekey(SQLITE_BUSY, "a transaction is open");
     }
     // Let SQLite roll back any hot journal and check that the file reads under the current key.
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         delete[] newKey;
+        tLastRekeyError = std::string("the file does not read under its current key: ") + sqlite3_errmsg(db);
         return rc;
     }
     const unsigned char* oldKey = old ? old->ReadKey : nullptr;
     const int pageSize = filePageSize(cf, db, 0, oldKey);
     if (pageSize == 0) {
         delete[] newKey;
-        return SQLITE_NOTADB;
+        return failRekey(SQLITE_NOTADB, "no database header under the current key");
     }
     if (realFileSize(cf) > 0) {
         rc = rewriteFile(cf, oldKey, newKey, pageSize);

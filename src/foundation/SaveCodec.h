@@ -12,8 +12,8 @@
 // Changing the key of a file (`sqlite3_rekey`, used to encipher the plain first-run copy) is
 // crash-safe: the re-enciphered file is written beside the original, synced, renamed into place
 // and the directory synced, so a crash leaves either the old or the new file, never a mix.
-// The connection must not be inside a transaction, and must stay in a rollback-journal mode
-// (a write-ahead log cannot be opened for a keyed file).
+// The connection must not be inside a transaction. Files stay in a rollback-journal mode: the layer
+// has no shared memory, so a write-ahead log never runs on them.
 #pragma once
 
 #include <string>
@@ -46,6 +46,20 @@ bool registerSaveCodecVfs();
 
 // The crypt block installed on a database of a connection (index 0 = main), or null.
 CryptBlock* saveCodecBlockOf(sqlite3* db, int databaseIndex = 0);
+
+// True when the main database's header said write-ahead log when it was read. This layer offers
+// SQLite no shared memory, so `PRAGMA journal_mode=WAL` leaves the rollback journal in force, and
+// such a header is shown to SQLite as the rollback journal's; the file keeps the old header bytes
+// until page 1 is next written.
+bool saveCodecShowedWalHeader(sqlite3* db);
+
+// Why the last `sqlite3_rekey` of this thread failed, with the system's reason where there is
+// one ("" after a success).
+std::string saveCodecLastRekeyError();
+
+// Renames a finished, synced file over `to` and syncs the folder, so that after a crash the name
+// holds either the old file or the whole new one. False (errno set) when the rename fails.
+bool renameSaveFileIntoPlace(const std::string& from, const std::string& to);
 
 extern "C" {
 // Sets the key of the main database. A null password or a length of 0 leaves the file plain.

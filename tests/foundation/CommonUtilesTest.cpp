@@ -25,6 +25,25 @@ TEST(CommonUtiles, FormatStringHasNoLengthLimit) {
     EXPECT_EQ(CommonUtiles::formatString("%d-%s", 5, "x"), "5-x");
 }
 
+TEST(CommonUtiles, TemplatesTakeTheirArgumentsInOrderWithoutPrintf) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"You got %d honor!", {"40"}, "You got 40 honor!"},
+        {"You got %s +%d!", {"Sword", "3"}, "You got Sword +3!"},
+        {"%.0f%% attack, %.0f%% speed", {"20", "5"}, "20% attack, 5% speed"},
+        {"%s and %s", {"one"}, "one and %s"}, // more conversions than arguments
+        {"%n%d", {"7"}, "%n7"},               // no such conversion: kept as written
+        {"no conversion", {"x"}, "no conversion"},
+        {"trailing %", {}, "trailing %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonUtiles::fillTemplate(c.format, c.args), c.expected) << c.format;
+}
+
 TEST(CommonUtiles, PointMakeFlags) {
     const Size box(960, 640);
     struct Case {
@@ -70,7 +89,10 @@ TEST(CommonUtiles, SplittingText) {
     } wordCases[] = {
         {"ab, cd", 0, {"ab", ",", " ", "cd"}},
         {"\xe6\xa2\x81\xe5\xb1\xb1", 0, {"\xe6\xa2\x81", "\xe5\xb1\xb1"}},
-        {"ab\xe6\xa2\x81" "cd", 0, {"ab", "\xe6\xa2\x81", "cd"}},
+        {"ab\xe6\xa2\x81"
+         "cd",
+         0,
+         {"ab", "\xe6\xa2\x81", "cd"}},
         {"a\xc3\xa9z \xf0\x9f\x98\x80x", 0, {"a\xc3\xa9z", " ", "\xf0\x9f\x98\x80x"}},
         {"x-y+z~", 0, {"x", "-", "y", "+", "z", "~"}},
         {"", 0, {}},

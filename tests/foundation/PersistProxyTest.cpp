@@ -17,6 +17,14 @@ class PersistProxyTest : public SaveDataTest {
                       path, "CREATE TABLE kv(k TEXT, v TEXT); INSERT INTO kv VALUES('a','1'),('b',NULL);"),
                   0);
     }
+    // The same table, enciphered independently with the build's password.
+    std::string makeEnciphered() {
+        const std::string plain = tmp.file("plain.db");
+        makePlain(plain);
+        const std::string path = tmp.file("coded.db");
+        savetest::writeBytes(path, savetest::ecb(savetest::readBytes(plain), saveDatabasePassword(), true));
+        return path;
+    }
     std::string cell(engine::Array* rows, int index, const char* column) {
         auto* row = dynamic_cast<engine::Dictionary*>(rows->getObjectAtIndex(index));
         return row ? row->valueForKey(column)->getStdString() : "<no row>";
@@ -52,10 +60,7 @@ TEST_F(PersistProxyTest, FirstOpenEnciphersAPlainFileAndSetsTheFlag) {
 }
 
 TEST_F(PersistProxyTest, IndependentlyEncipheredFileOpensWithTheBuildPassword) {
-    const std::string plain = tmp.file("plain.db");
-    makePlain(plain);
-    const std::string path = tmp.file("coded.db");
-    savetest::writeBytes(path, savetest::ecb(savetest::readBytes(plain), saveDatabasePassword(), true));
+    const std::string path = makeEnciphered();
     engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, true);
     PersistProxy* proxy = PersistProxy::createWithFile(path);
     ASSERT_NE(proxy, nullptr);
@@ -63,15 +68,25 @@ TEST_F(PersistProxyTest, IndependentlyEncipheredFileOpensWithTheBuildPassword) {
 }
 
 TEST_F(PersistProxyTest, LostFlagLeavesAnEncipheredFileUnchangedAndReadable) {
-    const std::string plain = tmp.file("plain.db");
-    makePlain(plain);
-    const std::string path = tmp.file("coded.db");
-    savetest::writeBytes(path, savetest::ecb(savetest::readBytes(plain), saveDatabasePassword(), true));
+    const std::string path = makeEnciphered();
     const auto bytes = savetest::readBytes(path);
     engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, false);
     PersistProxy* proxy = PersistProxy::createWithFile(path);
     ASSERT_NE(proxy, nullptr);
     EXPECT_FALSE(engine::UserDefault::getInstance()->getBoolForKey(PersistProxy::kCodedFlagKey, true));
+    EXPECT_EQ(savetest::readBytes(path), bytes);
+    EXPECT_EQ(cell(proxy->query("select count(*) as n from kv"), 0, "n"), "2");
+}
+
+TEST_F(PersistProxyTest, LeftoverOfAnInterruptedKeyChangeIsRemovedAtOpen) {
+    const std::string path = makeEnciphered();
+    const auto bytes = savetest::readBytes(path);
+    // A key change killed before its rename: the file is whole, a partial copy lies beside it.
+    savetest::writeBytes(path + "-rekey", std::vector<unsigned char>(3000, 0x5a));
+    engine::UserDefault::getInstance()->setBoolForKey(PersistProxy::kCodedFlagKey, true);
+    PersistProxy* proxy = PersistProxy::createWithFile(path);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path + "-rekey"));
     EXPECT_EQ(savetest::readBytes(path), bytes);
     EXPECT_EQ(cell(proxy->query("select count(*) as n from kv"), 0, "n"), "2");
 }

@@ -70,6 +70,43 @@ TEST(PageCipher, PagesMatchMbedTlsAndRoundTrip) {
     EXPECT_EQ(encryptECB(block, 16, nullptr, 0), 0);
 }
 
+TEST(PageCipher, TrailingPartialBlockAndCbcMatchMbedTls) {
+    const std::vector<unsigned char> key = savetest::aesKeyFor(kPassword);
+    std::vector<unsigned char> data(40);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 13 + 1);
+
+    // ECB leaves the 8 bytes past the last whole block as they are.
+    std::vector<unsigned char> ecb = data;
+    EXPECT_EQ(encryptECB(ecb.data(), 40, key.data(), 16), 1);
+    EXPECT_EQ(std::vector<unsigned char>(ecb.begin(), ecb.begin() + 32),
+              savetest::ecb(std::vector<unsigned char>(data.begin(), data.begin() + 32), kPassword, true));
+    EXPECT_EQ(std::vector<unsigned char>(ecb.begin() + 32, ecb.end()),
+              std::vector<unsigned char>(data.begin() + 32, data.end()));
+
+    // CBC over the whole blocks, the IV carried on as mbed TLS carries it.
+    unsigned char iv[16], ivRef[16];
+    for (int i = 0; i < 16; ++i)
+        iv[i] = ivRef[i] = static_cast<unsigned char>(0xa0 + i);
+    std::vector<unsigned char> cbc = data, ref = data;
+    mbedtls_aes_context ctx;
+    mbedtls_aes_init(&ctx);
+    mbedtls_aes_setkey_enc(&ctx, key.data(), 256);
+    mbedtls_aes_crypt_cbc(&ctx, MBEDTLS_AES_ENCRYPT, 32, ivRef, ref.data(), ref.data());
+    EXPECT_EQ(encryptCBC(cbc.data(), 40, key.data(), 16, iv), 1);
+    EXPECT_EQ(cbc, ref);
+    EXPECT_EQ(std::vector<unsigned char>(iv, iv + 16), std::vector<unsigned char>(ivRef, ivRef + 16));
+    for (int i = 0; i < 16; ++i)
+        iv[i] = ivRef[i] = static_cast<unsigned char>(0xa0 + i);
+    mbedtls_aes_setkey_dec(&ctx, key.data(), 256);
+    mbedtls_aes_crypt_cbc(&ctx, MBEDTLS_AES_DECRYPT, 32, ivRef, ref.data(), ref.data());
+    EXPECT_EQ(decryptCBC(cbc.data(), 40, key.data(), 16, iv), 1);
+    EXPECT_EQ(cbc, data);
+    EXPECT_EQ(std::vector<unsigned char>(iv, iv + 16), std::vector<unsigned char>(ivRef, ivRef + 16));
+    mbedtls_aes_free(&ctx);
+    EXPECT_EQ(encryptCBC(cbc.data(), 40, key.data(), 16, nullptr), 0);
+}
+
 TEST(PageCipher, CodecHookModes) {
     unsigned char* key = DeriveKey(kPassword.data(), 5);
     CryptBlock* block = CreateCryptBlock(key, 1024, nullptr);
@@ -239,17 +276,27 @@ TEST(SaveCodec, JournalPagesAreEncipheredAndRollBackAfterACrash) {
     EXPECT_EQ(savetest::ecb(savetest::readBytes(crashed), kPassword, false), plainBytes);
 }
 
-TEST(SaveCodec, KeyedFileRefusesAWriteAheadLog) {
-    TempDir tmp;
-    const std::string path = tmp.file("wal.db");
-    sqlite3* db = openKeyed(path, kPassword);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE a(x);", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "INSERT INTO a VALUES(1);", nullptr, nullptr, nullptr);
-    // A log would hold plain pages of the keyed file: it is never created.
-    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
-    sqlite3_close_v2(db);
-    EXPECT_FALSE(savetest::startsWithSqliteHeader(savetest::readBytes(path)));
+TEST(SaveCodec, WriteAheadLogIsRefusedAndTheRollbackJournalStays) {
+    for (const char* locking : {"NORMAL", "EXCLUSIVE"}) {
+        SCOPED_TRACE(locking);
+        TempDir tmp;
+        const std::string path = tmp.file("wal.db");
+        sqlite3* db = openKeyed(path, kPassword);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE a(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, (std::string("PRAGMA locking_mode=") + locking).c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        EXPECT_NE(sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(rowsOf(db, "PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"delete"}}));
+        EXPECT_EQ(sqlite3_exec(db, "INSERT INTO a VALUES(1);", nullptr, nullptr, nullptr), SQLITE_OK);
+        // A log would hold plain pages of the keyed file: it is never created.
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+        sqlite3_close_v2(db);
+        EXPECT_FALSE(savetest::startsWithSqliteHeader(savetest::readBytes(path)));
+        db = openKeyed(path, kPassword);
+        EXPECT_EQ(rowsOf(db, "SELECT count(*) FROM a"), (std::vector<std::vector<std::string>>{{"1"}}));
+        sqlite3_close_v2(db);
+    }
 }
 
 TEST(SaveCodec, JournalStaysEncipheredWhenAnotherConnectionToTheFileCloses) {

@@ -16,16 +16,22 @@ TMXTiledMap::~TMXTiledMap() {
 }
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+    return create(tmxFile, nullptr);
+}
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile, std::string* error) {
     TMXMapInfo info;
-    std::string error;
-    if (!info.parseFile(tmxFile, &error)) {
-        log(LogLevel::Error, "tmx", "cannot load map '" + tmxFile + "': " + error);
+    std::string cause;
+    if (!info.parseFile(tmxFile, &cause)) {
+        log(LogLevel::Error, "tmx", "cannot load map '" + tmxFile + "': " + cause);
+        if (error) *error = cause;
         return nullptr;
     }
     auto* map = new TMXTiledMap();
     map->_filePath = FileUtils::getInstance()->fullPathForFilename(tmxFile);
     if (!map->initWithInfo(info)) {
         delete map;
+        if (error) *error = "a tile layer does not match its size";
         return nullptr;
     }
     map->autorelease();

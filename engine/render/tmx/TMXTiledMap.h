@@ -21,6 +21,8 @@ class TMXTiledMap : public Node {
     // Loads a map by name through the search paths. Null (with a log line) when the file is
     // missing or broken.
     static TMXTiledMap* create(const std::string& tmxFile);
+    // The same, also giving the cause of a failure in `error` (when not null).
+    static TMXTiledMap* create(const std::string& tmxFile, std::string* error);
     // From TMX text; `resourcePath` is the folder that tile-set images are relative to
     // ("" = do not resolve them).
     static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
