@@ -7,6 +7,8 @@ if(QX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # Tests that bound their rounds by time expect fewer rounds in this build.
+  add_compile_definitions(QX_SANITIZED=1)
   # Line tables are all the sanitizers' reports need; full debug information makes this build
   # markedly slower to compile and link (scripts/build-asan builds it unoptimised for the same
   # reason: the tests are short, the build is what costs).

@@ -270,6 +270,23 @@ def layout_regressions(folder):
     write(folder, "regress-trailing-text.csb", doc({"type": "node"}) + "\n<html>")
 
 
+def level_regressions(folder, levels):
+    """A shipped level with numbers no battle has: non-finite scales, huge counts, negative
+    indices (the loader refuses or bounds them)."""
+    campaign = [p for p in levels if os.path.basename(p).startswith("levelData")]
+    if not campaign:
+        return
+    doc = read_plist(campaign[0])
+    base = doc.get("map", {}) if isinstance(doc.get("map"), dict) else {}
+    for name, value in (("nan", "nan"), ("huge", "1e300"), ("negative", "-2147483649")):
+        bad = dict(doc)
+        bad["map"] = dict(base, enemy_scale=value, gold=value, hp=value)
+        waves = doc.get("wave") if isinstance(doc.get("wave"), list) else []
+        bad["wave"] = [dict(w, scale=value, goldscale=value, duration=value) if isinstance(w, dict) else w
+                       for w in waves]
+        write(folder, "regress-%s-numbers.plist" % name, plistlib.dumps(bad))
+
+
 def main():
     content, examples, seeds, assets = sys.argv[1:5]
     if os.path.isdir(seeds):
@@ -293,6 +310,10 @@ def main():
     layout_regressions(os.path.join(seeds, "layout"))
 
     tmx_seeds(os.path.join(seeds, "tmx"))
+    copy_seeds(content_files(content, (".tmx",))[:8], os.path.join(seeds, "tmx"))
+    levels = [p for p, d in docs if isinstance(d, dict) and "wave" in d]
+    copy_seeds(levels, os.path.join(seeds, "level"))
+    level_regressions(os.path.join(seeds, "level"), levels)
     fnt_seeds(os.path.join(seeds, "bmfont"))
     sheet_seeds(sheets, os.path.join(seeds, "spritesheet"))
     particle_seeds(particles, os.path.join(seeds, "particle"))

@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/Array.h"
@@ -18,7 +19,14 @@
 
 engine::Size Config::DesignSize;
 float Config::maxinumScale = 1.0f;
-std::map<std::string, Json::Value*> Config::ConfigJson;
+namespace {
+// The JSON cache is built in static storage and never destroyed, so that its documents stay
+// reachable until the process ends (nothing is allocated for it while it is empty, which
+// matters where the library is unloaded again).
+using JsonCache = std::map<std::string, Json::Value*>;
+alignas(JsonCache) unsigned char gJsonCacheStorage[sizeof(JsonCache)];
+} // namespace
+std::map<std::string, Json::Value*>& Config::ConfigJson = *new (gJsonCacheStorage) JsonCache();
 engine::Dictionary* Config::ConfigDic = nullptr;
 
 namespace {
