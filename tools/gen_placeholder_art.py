@@ -102,10 +102,12 @@ SIZES = {
     "shop_raffle_pro_bg": (203, 213), "headBg": (80, 80), "headBg_s": (80, 80), "towerplace0": (90, 60),
     "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (200, 40), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (160, 60),
-    "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
+    "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 200), "health-o": (40, 6),
     "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
+    "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
+    "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
@@ -136,10 +138,24 @@ PARTICLES = [
 
 
 # Labels where the frame's short name would not say what it is (default: qxart.short_label).
-LABELS = {}
+LABELS = {
+    # Route marks on the battle map; the route arrow points down before it is turned.
+    "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
+    # The count-down digits.
+    "count-1": "1", "count-2": "2", "count-3": "3",
+}
+
+
+# Frames drawn as a picture of their own instead of a labelled tile.
+PICTURES = {
+    # The range ring of towers and hero houses: round on a square frame, scaled to twice a range.
+    "attackRange": lambda: qxart.ring_tile(200, (255, 250, 220, 230), 5, 40),
+}
 
 
 def frame_canvas(name):
+    if name in PICTURES:
+        return PICTURES[name]()
     w, h = SIZES.get(name, (64, 64))
     return qxart.label_tile(name, w, h, LABELS.get(name))
 
