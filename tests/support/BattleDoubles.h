@@ -402,8 +402,26 @@ class FakeHero : public engine::Node, public BattleHero {
         runAction(move);
     }
     void switchState(int state) override { controlState = state; }
+    void prepareSkill() override {
+        orders.push_back("skill");
+        controlState = 5;
+    }
+    float getSkillCD() override { return skillCD; }
+    void setBehaver(int value) override { behaver = value; }
+    void forceMoveToPoint(const engine::Vec2& point) override {
+        goToPoint(point);
+        orders.back() = "force";
+    }
+    void moveToPointWithFree(const engine::Vec2& point) override {
+        goToPoint(point);
+        orders.back() = "free";
+        controlState = 1;
+    }
+    int getMotionState() override { return getActionByTag(0) ? 1 : 0; }
 
     int heroType = 0;
+    int behaver = 0;
+    float skillCD = 30;
     int controlState = 0;
     float speed = 200;
     bool footCircle = false;
@@ -424,7 +442,9 @@ class FakeHouse : public engine::Node, public BattleHouse {
     }
     engine::Node* asNode() override { return this; }
     engine::Node* getHero() override { return hero.get(); }
+    float getRange() override { return range; }
     engine::RefPtr<engine::Node> hero;
+    float range = 350;
 };
 
 // A projectile that only stands on the map (the benchmark's load).
