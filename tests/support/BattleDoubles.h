@@ -574,7 +574,7 @@ class FakeBattle : public BattleContext {
   public:
     FakeBattle() {
         for (engine::Array** a :
-             {&enemys, &deadEnemys, &barriers, &deadBarriers, &towers, &houses, &heroPoints, &segments}) {
+             {&enemys, &deadEnemys, &barriers, &deadBarriers, &towers, &houses, &heroPoints, &segments, &routes}) {
             *a = engine::Array::create();
             (*a)->retain();
         }
@@ -594,6 +594,7 @@ class FakeBattle : public BattleContext {
                                static_cast<engine::Ref*>(barriers), static_cast<engine::Ref*>(deadBarriers),
                                static_cast<engine::Ref*>(towers), static_cast<engine::Ref*>(houses),
                                static_cast<engine::Ref*>(heroPoints), static_cast<engine::Ref*>(segments),
+                               static_cast<engine::Ref*>(routes),
                                static_cast<engine::Ref*>(map), static_cast<engine::Ref*>(layer)})
             if (r) r->release();
         ENGINE_SAFE_RELEASE(selected);
@@ -609,6 +610,7 @@ class FakeBattle : public BattleContext {
     engine::Array* getDeadBarriers() override { return deadBarriers; }
     engine::Array* getTowers() override { return towers; }
     engine::Array* getHeroHouses() override { return houses; }
+    engine::Array* getRoutes() const override { return routes; }
     engine::TMXTiledMap* getTiledMap() override { return map; }
     engine::Layer* getBattleLayer() override { return layer; }
     int getGameState() override { return gameState; }
@@ -724,6 +726,8 @@ class FakeBattle : public BattleContext {
 
     engine::Array *enemys = nullptr, *deadEnemys = nullptr, *barriers = nullptr, *deadBarriers = nullptr;
     engine::Array *towers = nullptr, *houses = nullptr, *heroPoints = nullptr, *segments = nullptr;
+    // Enemy routes (arrays of WayPoints).
+    engine::Array* routes = nullptr;
     engine::Layer* layer = nullptr;
     engine::TMXTiledMap* map = nullptr;
     engine::Node* hero = nullptr;
