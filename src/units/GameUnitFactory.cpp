@@ -1,0 +1,23 @@
+// GameUnitFactory: enemies and towers for the battle.
+#include "units/GameUnitFactory.h"
+
+#include "battle/BattleParts.h"
+#include "units/Enemy.h"
+#include "units/Tower.h"
+
+GameUnitFactory* GameUnitFactory::getInstance() {
+    static GameUnitFactory factory;
+    return &factory;
+}
+
+void GameUnitFactory::install() {
+    BattleParts::setUnitFactory(getInstance());
+}
+
+BattleEnemy* GameUnitFactory::creatWithType(int type) {
+    return Enemy::creatWithType(type);
+}
+
+BattleTower* GameUnitFactory::createTower(int id, int lv) {
+    return Tower::create(id, lv);
+}
