@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -569,7 +570,8 @@ class FakeUnitFactory : public BattleUnitFactory {
 
 // BattleContext for tests of units alone: real lists and an empty map, plain gold and castle
 // counters, damage records, map effects and selection, straight-line ways (none while
-// `blocked`), and a log of the calls that have no state of their own.
+// `blocked`, a test's own routes while `ways` is set), and a log of the calls that have no
+// state of their own.
 class FakeBattle : public BattleContext {
   public:
     FakeBattle() {
@@ -646,6 +648,7 @@ class FakeBattle : public BattleContext {
     void showSelectSprite(engine::Node* target) override { marked = target; }
     void hideSelectSprite() override { marked = nullptr; }
     engine::Array* findWay(const engine::Vec2& start, const engine::Vec2& destination) override {
+        if (ways) return ways(start, destination);
         engine::Array* path = engine::Array::create();
         if (blocked) return path;
         for (const engine::Vec2& p : {start, destination}) {
@@ -740,6 +743,8 @@ class FakeBattle : public BattleContext {
     int tutorialStep = -1;
     bool inTutorial = false;
     bool blocked = false;
+    // When set, gives the routes in place of the straight line.
+    std::function<engine::Array*(const engine::Vec2&, const engine::Vec2&)> ways;
     std::map<int, int> damage_;
     std::map<int, EffectData> mapEffects;
     std::vector<WayPoint*> castleUpdates;

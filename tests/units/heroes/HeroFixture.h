@@ -17,12 +17,16 @@
 namespace herotest {
 
 class HeroTest : public ::testing::Test, public unittest::UnitEnvironment {
-  protected:
+  public:
     HeroTest() {
         // Hero levels and equipment come from a first-run save.
         GameData::destroyInstance();
         save.openFreshSave();
         injector = std::make_unique<engine::InputInjector>(director->getEventDispatcher());
+        // The buff icons of sheet group 0.
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        cache->addSpriteFramesWithFile("image/pb_images-0.plist");
+        cache->addSpriteFramesWithFile("image/pb_images-1.plist");
         // A horizontal road from x 100 to 1500 at y 560..640 (middle line y 600).
         for (const engine::Rect& r : {engine::Rect(100, 560, 700, 80), engine::Rect(800, 560, 700, 80)}) {
             WaySegment* segment = WaySegment::create();
@@ -59,6 +63,7 @@ class HeroTest : public ::testing::Test, public unittest::UnitEnvironment {
         injector->touchBegan(id, screenOf(mapPoint));
         injector->touchEnded(id, screenOf(mapPoint));
     }
+    void stepOne() { frames(1); }
     // Seconds of frames at 1/60 s.
     void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
     // Hit points an enemy lost so far.
