@@ -5,8 +5,9 @@
   baseline JPEG of flat 8 x 8 blocks (a vertical gradient with a lighter frame), written by qxart's
   small encoder so no imaging package is needed;
 - image/viewBg.png (640 x 400), the alert label's background picture;
-- image/proview_card_bg.png (300 x 420), the item card's background picture, read by the
-  card layout csb/qx_proinfo_view_bg.csb as a file (the card's sheets stay with the sheet art).
+- image/proview_card_bg.png (420 x 300), the item card's background picture, read by the
+  card layout csb/qx_proinfo_view_bg.csb as a file (the card's sheets stay with the sheet art):
+  wide enough for the icon and name on the left and the stats on the right.
 
 Usage: gen_toolkit_art.py <staged default folder>
 """
@@ -40,7 +41,7 @@ def main():
         with open(path, "wb") as f:
             f.write(jpeg)
     framed_picture(640, 400, (30, 26, 22, 230), (170, 130, 70, 255)).save(os.path.join(image, "viewBg.png"))
-    framed_picture(300, 420, (52, 40, 30, 240), (190, 150, 80, 255)).save(os.path.join(image, "proview_card_bg.png"))
+    framed_picture(420, 300, (52, 40, 30, 240), (190, 150, 80, 255)).save(os.path.join(image, "proview_card_bg.png"))
     with open(os.path.join(default, ".toolkit_art"), "w") as f:
         f.write("ok\n")
     return 0

@@ -19,6 +19,10 @@ and label "E0".."E16" (7 pale, 14 winged), each tower kind its own shape, colour
   (arrows and bolts point left: their shooters turn them by 180 degrees).
 - image/godNumber.png (990 x 100, the digits 0-9 in cells of 99 x 100) unless already made.
 - particle/flag-drop-1.plist, flag-drop-2.plist: the tower drop-in bursts (finite).
+- the battle HUD's sheet group 17 drawn again with the units' frames in it: the range ring
+  "attackRange" (a round ring on a square frame, scaled to twice a range), the element icons
+  "hud_tower_jin" .. "hud_tower_tu" and the flag icon "extern_state_qizhi" (small, lettered), and
+  the health bar "health-o" / "health-i"; every other frame as the placeholder art draws it.
 
 Usage: gen_unit_art.py <staged default folder>
 """
@@ -27,6 +31,7 @@ import math
 import os
 import sys
 
+import gen_placeholder_art as base
 import qxart
 
 WHITE = (255, 255, 255, 255)
@@ -410,6 +415,35 @@ def write_pictures(default):
         qxart.write_particle(particles, name, loops=False, speed=120.0, angle=90.0, angleVariance=70.0)
 
 
+# ---- the units' frames in the battle HUD's sheet group -------------------------------------------
+
+HUD_GROUP = 17
+ELEMENT_ICONS = {"hud_tower_jin": ("JIN", (230, 200, 60, 255)), "hud_tower_mu": ("MU", (70, 170, 60, 255)),
+                 "hud_tower_shui": ("SH", (60, 130, 230, 255)), "hud_tower_huo": ("HUO", (230, 80, 40, 255)),
+                 "hud_tower_tu": ("TU", (160, 110, 60, 255))}
+
+
+def hud_frame(name):
+    if name == "attackRange":
+        return qxart.ring_tile(200, (255, 250, 220, 230), 5, 40)
+    if name in ELEMENT_ICONS:
+        label, colour = ELEMENT_ICONS[name]
+        return qxart.label_tile(name, 26, 26, label, colour, shape="disc")
+    if name == "extern_state_qizhi":
+        return qxart.label_tile(name, 26, 26, "FLG", (200, 60, 200, 255), shape="diamond")
+    if name == "health-o":
+        return qxart.Canvas(40, 6, BLACK).rect(1, 1, 38, 4, (90, 20, 20, 255))
+    if name == "health-i":
+        return qxart.Canvas(38, 4, (60, 220, 60, 255))
+    w, h = base.SIZES.get(name, (64, 64))
+    return qxart.label_tile(name, w, h, base.LABELS.get(name))
+
+
+def write_hud_group(default):
+    sheets, names = base.GROUPS[HUD_GROUP]
+    qxart.write_group(os.path.join(default, "image"), sheets, names, hud_frame, base.SHEET_WIDTH)
+
+
 def main():
     if len(sys.argv) != 2:
         sys.stderr.write(__doc__)
@@ -418,6 +452,7 @@ def main():
     write_enemies(default)
     write_towers(default)
     write_pictures(default)
+    write_hud_group(default)
     with open(os.path.join(default, ".unit_art"), "w") as f:
         f.write("ok\n")
     return 0

@@ -47,6 +47,32 @@ std::string CommonUtiles::formatString(const char* format, ...) {
     return out;
 }
 
+std::string CommonUtiles::fillTemplate(const std::string& format, const std::vector<std::string>& args) {
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || i + 1 >= format.size()) {
+            out += format[i];
+            continue;
+        }
+        if (format[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // A conversion: flags, width, precision and length, then its letter.
+        std::size_t end = i + 1;
+        while (end < format.size() && std::strchr("-+ #0123456789.hlLqjzt", format[end])) ++end;
+        if (end >= format.size() || !std::strchr("diouxXeEfFgGaAcsp", format[end]) || next >= args.size()) {
+            out += format[i];
+            continue;
+        }
+        out += args[next++];
+        i = end;
+    }
+    return out;
+}
+
 int CommonUtiles::wideWithUTF_8(unsigned char c) {
     if (c >= 0xF0) return 4;
     if (c >= 0xE0) return 3;

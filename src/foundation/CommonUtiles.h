@@ -44,6 +44,10 @@ class CommonUtiles {
 
     // printf-style text of any length (long JSON records are never cut).
     static std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Fills a localised template (content, not code) without printf: each conversion ("%d",
+    // "%s", "%.0f", ...) takes the next argument text in order, "%%" gives "%", and conversions
+    // beyond the arguments stay as written.
+    static std::string fillTemplate(const std::string& format, const std::vector<std::string>& args);
 
     // Byte length of a UTF-8 character from its lead byte: 4, 3, 2 or 1.
     static int wideWithUTF_8(unsigned char leadByte);

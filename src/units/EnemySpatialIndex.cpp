@@ -151,6 +151,15 @@ void EnemySpatialIndex::sync(engine::Array* list) {
         if (slot < 0 || slot >= static_cast<int>(_entries.size()) || _entries[static_cast<std::size_t>(slot)].enemy != e)
             continue;
         ++_updates;
+        Entry& entry = _entries[static_cast<std::size_t>(slot)];
+        const engine::Rect box = boxOf(e);
+        int x0, y0, x1, y1;
+        cellRange(box, x0, y0, x1, y1);
+        if (x0 == entry.x0 && y0 == entry.y0 && x1 == entry.x1 && y1 == entry.y1) {
+            // Still in the same cells (the common case for a walking enemy).
+            entry.box = box;
+            continue;
+        }
         unplace(slot);
         place(slot);
     }
@@ -176,7 +185,8 @@ void EnemySpatialIndex::query(engine::Array* list, const engine::Rect& area, std
                             area.size.height + 2 * slack);
     int x0, y0, x1, y1;
     cellRange(wide, x0, y0, x1, y1);
-    std::vector<int> slots;
+    std::vector<int>& slots = _scratch;
+    slots.clear();
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
             for (int slot : _cells[static_cast<std::size_t>(y * _columns + x)]) {

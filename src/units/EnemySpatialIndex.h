@@ -67,6 +67,7 @@ class EnemySpatialIndex {
     float _cellSize = 128.0f;
     std::vector<Enemy*> _dirty;
     std::vector<uint32_t> _seen;
+    std::vector<int> _scratch; // slots found by one query
     uint32_t _queryMark = 0;
     uint64_t _rebuilds = 0, _updates = 0;
 };

@@ -12,6 +12,7 @@ bool EnemyStatusTable::show(Show show, float t, float v, int bit, int source) {
     const EffectData fresh(t, v, keepsSource ? source : -1);
     if (list.empty()) {
         list.push_back(fresh);
+        ++_entries;
     } else {
         EffectData& first = list.front();
         switch (show) {
@@ -40,12 +41,15 @@ bool EnemyStatusTable::show(Show show, float t, float v, int bit, int source) {
 
 std::vector<EnemyStatusTable::End> EnemyStatusTable::age(float dt) {
     std::vector<End> ends;
+    if (_entries == 0) return ends;
     for (auto& [bit, list] : _map) {
         if (list.empty()) continue;
         for (EffectData& e : list)
             e.time -= dt;
+        const std::size_t before = list.size();
         list.erase(std::remove_if(list.begin(), list.end(), [](const EffectData& e) { return e.time <= 0; }),
                    list.end());
+        _entries -= static_cast<int>(before - list.size());
         if (!list.empty()) continue;
         clearBit(bit);
         if (bit & kEnemyStatusDizzyMask)
@@ -102,4 +106,5 @@ std::vector<std::pair<int, EffectData>> EnemyStatusTable::entriesOf(int mask) co
 void EnemyStatusTable::clear() {
     _word = 0;
     _map.clear();
+    _entries = 0;
 }

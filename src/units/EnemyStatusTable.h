@@ -56,4 +56,6 @@ class EnemyStatusTable {
   private:
     unsigned int _word = 0;
     std::map<int, std::vector<EffectData>> _map;
+    // Entries in all lists: ageing an enemy without statuses costs nothing.
+    int _entries = 0;
 };

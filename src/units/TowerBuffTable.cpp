@@ -1,7 +1,7 @@
 // TowerBuffTable: tower buff bits, the buff map, ageing and sums.
 #include "units/TowerBuffTable.h"
 
-#include "units/TowerBuffType.h"
+#include "battle/TowerBuffType.h"
 
 void TowerBuffTable::show(float value, float time, int type) {
     _bits |= type;

@@ -9,7 +9,7 @@
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "units/Tower.h"
-#include "units/TowerBuffType.h"
+#include "battle/TowerBuffType.h"
 
 // ---- links ----------------------------------------------------------------------------------------
 

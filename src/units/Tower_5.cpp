@@ -12,7 +12,7 @@
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "render/particles/ParticleSystemQuad.h"
-#include "units/TowerBuffType.h"
+#include "battle/TowerBuffType.h"
 
 Tower_5::~Tower_5() {
     if (buffedTowers) buffedTowers->removeAllObjects();

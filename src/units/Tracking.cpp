@@ -59,6 +59,8 @@ engine::Vec2 Tracking::stepFrom(float dt) {
 void Tracking::update(float dt) {
     engine::Node* parent = getParent();
     if (!parent || !target) return;
+    // The arrival callback may take the steered node, and this tracking with it, away.
+    engine::RefPtr<Tracking> keep(this);
     if (faceHeading) {
         const engine::Vec2 u = (target->getPosition() + targetPointOff - getPosition()).getNormalized();
         parent->setRotation(rotationOffset - std::atan2(u.y, u.x) * 57.29578f);

@@ -1,14 +1,13 @@
-// Draws a shipped level in the middle of its first wave with the software renderer and writes a
-// PNG a person can look at: into $QX_SCREENSHOT_DIR when set, else into "screenshots/" under
-// the working folder (the build tree's tests folder under ctest).
+// Draws a shipped level in the middle of its first wave with the software renderer and writes
+// PNGs a person can look at (into testsupport::screenshotDir()).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "BattleHarness.h"
+#include "ScreenshotSupport.h"
 #include "render/Image.h"
 #include "render/Sprite.h"
 
@@ -71,11 +70,7 @@ TEST(BattleScreenshotTest, ShippedLevelSevenWithItsFirstWaveAndASelectedEnemy) {
                           engine::Color4B(250, 220, 40, 255));
     EXPECT_TRUE(yellow);
 
-    const char* env = getenv("QX_SCREENSHOT_DIR");
-    const std::string dir =
-        (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
+    const std::string dir = testsupport::screenshotDir();
     const std::string path = dir + "/battle_level7.png";
     ASSERT_TRUE(shot.saveToFile(path));
     std::printf("screenshot: %s\n", path.c_str());

@@ -2,7 +2,7 @@
 // pictures, the map effects on the towers, and the end of the player skill.
 #include <gtest/gtest.h>
 
-#include "BattleHarness.h"
+#include "RunningBattleTest.h"
 #include "battle/EMapEffect.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
@@ -24,26 +24,11 @@ constexpr uint32_t kDrawHalf = 0x40000000u;
 constexpr uint32_t kDraw075 = 0x60000000u;
 constexpr uint32_t kDraw1 = 0x7fffffffu;
 
-class BattleEconomyTest : public ::testing::Test {
+class BattleEconomyTest : public RunningBattleTest {
   protected:
-    BattleEconomyTest() : h(inert()) {}
-    static BattleHarness::Options inert() {
-        BattleHarness::Options o;
-        o.walking = false;
-        return o;
-    }
-    void startRunning(const LevelPlan& level = smallLevel(), const MapPlan& map = smallMap()) {
-        h.useSmallBattle(level, map);
-        ASSERT_NE(h.start(), nullptr);
-        ASSERT_TRUE(h.runToBattle());
-    }
     FakeEnemy* addEnemy(int type, int gold, bool boss = false) {
-        FakeEnemy* e = FakeEnemy::create(type, false);
-        e->gold = gold;
+        FakeEnemy* e = RunningBattleTest::addEnemy(engine::Vec2(900, 400), type, gold);
         e->boss = boss;
-        e->setPosition(900, 400);
-        h.layer->getTiledMap()->addChild(e);
-        h.layer->getEnemys()->addObject(e);
         return e;
     }
     // Kills an enemy worth `gold` with the given draws; returns the gold it paid.
@@ -66,7 +51,6 @@ class BattleEconomyTest : public ::testing::Test {
                 ++n;
         return n;
     }
-    BattleHarness h;
 };
 
 TEST_F(BattleEconomyTest, CoinRainRaisesKillGoldByItsValueTruncated) {
@@ -116,9 +100,7 @@ TEST_F(BattleEconomyTest, ABossDropsHalfTheTime) {
 }
 
 TEST(BattleChallengeEconomyTest, ABossKilledInAChallengePaysItsGoldAndDropsNothing) {
-    BattleHarness::Options inert;
-    inert.walking = false;
-    BattleHarness h(inert);
+    BattleHarness h(BattleHarness::inert());
     h.useChallenge(0, 1);
     ASSERT_NE(h.start(), nullptr);
     ASSERT_TRUE(h.runToBattle());

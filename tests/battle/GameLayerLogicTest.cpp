@@ -3,7 +3,9 @@
 // tutorial's frame hooks.
 #include <gtest/gtest.h>
 
-#include "BattleHarness.h"
+#include <type_traits>
+
+#include "RunningBattleTest.h"
 
 namespace {
 
@@ -40,27 +42,36 @@ MapPlan threeRouteMap() {
     return m;
 }
 
-class BattleLogicTest : public ::testing::Test {
+class BattleLogicTest : public RunningBattleTest {
   protected:
-    BattleLogicTest() : h(inert()) {}
-    static BattleHarness::Options inert() {
-        BattleHarness::Options o;
-        o.walking = false;
-        return o;
+    // Two enemies out, one on each route, the first of a wave with time to spare.
+    std::vector<FakeEnemy*> twoSpawned() {
+        LevelPlan level;
+        level.waves = {{"0,1", "5", "0,1"}};
+        startRunning(level);
+        h.callWave();
+        h.frames(1);
+        return enemies();
     }
-    void startWith(const LevelPlan& level, const MapPlan& map = smallMap()) {
-        h.useSmallBattle(level, map);
-        ASSERT_NE(h.start(), nullptr);
-        ASSERT_TRUE(h.runToBattle());
-    }
-    std::vector<FakeEnemy*> enemies() const { return h.all<FakeEnemy>(h.layer->getEnemys()); }
-    BattleHarness h;
 };
+
+// The tutorial battle of chapter map 0 at a tutorial step, with enemies that stand, on a
+// battle layer of type T.
+template <class T = GameLayer> bool startTutorial(BattleHarness& h, int step, const LevelPlan& level) {
+    h.select(0, 0, 0);
+    h.writeLevel(level, true);
+    h.writeMap(smallMap());
+    h.tutorialStep = step;
+    if constexpr (std::is_same_v<T, GameLayer>)
+        return h.start() && h.runToBattle();
+    else
+        return h.startWith<T>() && h.runToBattle();
+}
 
 TEST_F(BattleLogicTest, EachTickSpawnsOneEnemyPerRouteAndTheTimerRestartsFromZero) {
     LevelPlan level;
     level.waves = {{"0,1,2,3,4,5", "2", "0,1,2"}};
-    startWith(level, threeRouteMap());
+    startRunning(level, threeRouteMap());
     h.callWave();
     h.frames(1);
     auto first = enemies();
@@ -87,7 +98,7 @@ TEST_F(BattleLogicTest, EachTickSpawnsOneEnemyPerRouteAndTheTimerRestartsFromZer
 TEST_F(BattleLogicTest, AWaveWithoutEnemiesShowsItsArrowsOnceSpawnsNothingAndIsDroppedAtOnce) {
     LevelPlan level;
     level.waves = {{"", "1", "0,1"}, {"0", "1", "0"}};
-    startWith(level);
+    startRunning(level);
     h.callWave();
     h.frames(1);
     EXPECT_EQ(h.factory.arrows, 2);
@@ -100,7 +111,7 @@ TEST_F(BattleLogicTest, AWaveWithoutEnemiesShowsItsArrowsOnceSpawnsNothingAndIsD
 TEST_F(BattleLogicTest, ATypeThatCannotBeMadeIsTriedAgainAtTheNextTick) {
     LevelPlan level;
     level.waves = {{"1,2", "1", "0"}};
-    startWith(level);
+    startRunning(level);
     h.factory.failingEnemyTypes = {1};
     h.callWave();
     h.frames(1);
@@ -120,7 +131,7 @@ TEST_F(BattleLogicTest, ATypeThatCannotBeMadeIsTriedAgainAtTheNextTick) {
 TEST_F(BattleLogicTest, TheNextWaveIsOfferedOncePerWaveWhileItsLastEnemyIsToCome) {
     LevelPlan level;
     level.waves = {{"0,1", "1", "0"}, {"2,2", "1", "0"}, {"3", "1", "0"}};
-    startWith(level);
+    startRunning(level);
     const int before = h.hud->count("showAddWaveBtn 25 1");
     h.callWave();
     h.frames(1); // one of two spawned: the last is still to come
@@ -141,12 +152,7 @@ TEST_F(BattleLogicTest, TheNextWaveIsOfferedOncePerWaveWhileItsLastEnemyIsToCome
 }
 
 TEST_F(BattleLogicTest, AUnitThatDiesWhileTheListsAreWalkedIsGoneNextFrame) {
-    LevelPlan level;
-    level.waves = {{"0,1", "5", "0,1"}};
-    startWith(level);
-    h.callWave();
-    h.frames(1);
-    auto list = enemies();
+    auto list = twoSpawned();
     ASSERT_EQ(list.size(), 2u);
     Wave* wave = h.layer->getCurWave();
     list[0]->reduceHp(1000, 4);
@@ -160,12 +166,7 @@ TEST_F(BattleLogicTest, AUnitThatDiesWhileTheListsAreWalkedIsGoneNextFrame) {
 }
 
 TEST_F(BattleLogicTest, WalkingUnitsDrawInFrontOfThoseAboveThem) {
-    LevelPlan level;
-    level.waves = {{"0,1", "5", "0,1"}};
-    startWith(level);
-    h.callWave();
-    h.frames(1);
-    auto list = enemies();
+    auto list = twoSpawned();
     ASSERT_EQ(list.size(), 2u);
     list[0]->setPosition(100, 400.7f);
     h.frames(1);
@@ -177,7 +178,7 @@ TEST_F(BattleLogicTest, WalkingUnitsDrawInFrontOfThoseAboveThem) {
 TEST_F(BattleLogicTest, KillingTheLastEnemyOfTheLastWaveWinsInTheNextFrame) {
     LevelPlan level;
     level.waves = {{"0", "1", "0"}};
-    startWith(level);
+    startRunning(level);
     h.callWave();
     h.frames(1);
     ASSERT_EQ(enemies().size(), 1u);
@@ -244,22 +245,15 @@ TEST(BattleTutorialHooksTest, EachHookRunsAtItsStepAndConditionOnly) {
         {12, 5, 240, true, nullptr, nullptr},
     };
     for (const auto& row : table) {
-        BattleHarness::Options inert;
-        inert.walking = false;
-        BattleHarness h(inert);
-        h.select(0, 0, 0);
+        BattleHarness h(BattleHarness::inert());
         LevelPlan level;
         level.waves = {{"0,0,0,0", "1", "0,1"},
                        {"0,0,0", "1", "0,1"},
                        {"0,0,0", "1", "0,1"},
                        {"0,0,0", "1", "0,1"},
                        {"0,0,0", "1", "0,1"}};
-        h.writeLevel(level, true);
-        h.writeMap(smallMap());
-        h.tutorialStep = row.step;
-        ASSERT_NE(h.startWith<RecordingLayer>(), nullptr) << row.step;
+        ASSERT_TRUE(startTutorial<RecordingLayer>(h, row.step, level)) << row.step;
         auto* layer = static_cast<RecordingLayer*>(h.layer);
-        ASSERT_TRUE(h.runToBattle()) << row.step;
         for (int i = 1; i < row.waves; ++i) {
             h.frames(1);
             layer->steps.clear();
@@ -302,17 +296,10 @@ TEST(BattleTutorialHooksTest, EnemiesSpawnedAtStepsTwentyOneAndTwentyTwoAreHardl
                  {23, 300, 0, "showAddWaveBtn 25 1"},
                  {4, 300, 0, "showAddWaveBtn 5 1"}};
     for (const auto& row : table) {
-        BattleHarness::Options inert;
-        inert.walking = false;
-        BattleHarness h(inert);
-        h.select(0, 0, 0);
+        BattleHarness h(BattleHarness::inert());
         LevelPlan level;
         level.waves = {{"0,0", "1", "0", "3"}, {"0", "1", "0"}};
-        h.writeLevel(level, true);
-        h.writeMap(smallMap());
-        h.tutorialStep = row.step;
-        ASSERT_NE(h.start(), nullptr);
-        ASSERT_TRUE(h.runToBattle());
+        ASSERT_TRUE(startTutorial(h, row.step, level)) << row.step;
         h.frames(1);
         auto list = h.all<FakeEnemy>(h.layer->getEnemys());
         ASSERT_FALSE(list.empty()) << row.step;

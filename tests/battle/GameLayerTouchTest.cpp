@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "BattleHarness.h"
+#include "RunningBattleTest.h"
 #include "render/Sprite.h"
 
 namespace {
@@ -25,43 +25,24 @@ const engine::Vec2 kPlace1(640, 230);
 const engine::Vec2 kGround(900, 600);   // on the road
 const engine::Vec2 kNoRoad(1700, 1150); // no way segment reaches it
 
-class BattleTouchTest : public ::testing::Test {
+class BattleTouchTest : public RunningBattleTest {
   protected:
-    BattleTouchTest() : h(inert()) {}
-    static BattleHarness::Options inert() {
-        BattleHarness::Options o;
-        o.walking = false;
-        return o;
-    }
     // A running battle at zoom 1 with the map's lower-left corner at the window's: screen
     // points are map points.
-    void startRunning(const LevelPlan& level = smallLevel(), const MapPlan& map = smallMap()) {
-        h.useSmallBattle(level, map);
-        ASSERT_NE(h.start(), nullptr);
-        ASSERT_TRUE(h.runToBattle());
-        atZoomOne();
-    }
-    void atZoomOne() {
+    void startAtZoomOne(const LevelPlan& level = smallLevel(), const MapPlan& map = smallMap()) {
+        startRunning(level, map);
         h.layer->updateScale(1.0f);
         h.layer->boundMapPosition(engine::Vec2(960, 640));
-    }
-    FakeEnemy* addEnemy(const engine::Vec2& at, int type = 0) {
-        FakeEnemy* e = FakeEnemy::create(type, false);
-        e->setPosition(at);
-        h.layer->getTiledMap()->addChild(e);
-        h.layer->getEnemys()->addObject(e);
-        return e;
     }
     int opened() const { return h.buildMenu ? h.buildMenu->opened : 0; }
     engine::Node* markerParent() const { return h.layer->getSelSprite()->getParent(); }
     std::string signalFrame() const {
         return h.layer->getTouchSignal() ? h.layer->getTouchSignal()->getSpriteFrameName() : "";
     }
-    BattleHarness h;
 };
 
 TEST_F(BattleTouchTest, ANinePixelDragIsATapAndAnElevenPixelDragPans) {
-    startRunning();
+    startAtZoomOne();
     h.drag(kPlace0, kPlace0 + engine::Vec2(9, 0));
     EXPECT_EQ(opened(), 1);
     EXPECT_EQ(h.buildMenu->place, h.layer->getTowerPlaceById(0));
@@ -75,7 +56,7 @@ TEST_F(BattleTouchTest, ANinePixelDragIsATapAndAnElevenPixelDragPans) {
 }
 
 TEST_F(BattleTouchTest, TouchesAreRefusedWhileTheBattleIsStopped) {
-    startRunning();
+    startAtZoomOne();
     for (int state : {2, 4, 6, 7}) {
         h.layer->setGameState(state);
         h.tapMap(kPlace0);
@@ -100,7 +81,7 @@ TEST_F(BattleTouchTest, DuringTheCountDownATapOpensTheBuildMenuButADragMovesNoth
 }
 
 TEST_F(BattleTouchTest, ASecondFingerIsRefusedWhileTheFirstIsDown) {
-    startRunning();
+    startAtZoomOne();
     h.injector->touchBegan(0, kGround);
     h.tapScreen(kPlace0, 1);
     EXPECT_EQ(opened(), 0);
@@ -111,7 +92,7 @@ TEST_F(BattleTouchTest, ASecondFingerIsRefusedWhileTheFirstIsDown) {
 }
 
 TEST_F(BattleTouchTest, TheCameraKeepsTheMapOverTheWindowAndTheZoomWithinItsLimits) {
-    startRunning();
+    startAtZoomOne();
     GameLayer* l = h.layer;
     engine::TMXTiledMap* map = l->getTiledMap();
     const float most = Config::maxinumScale;
@@ -142,7 +123,7 @@ TEST_F(BattleTouchTest, TheCameraKeepsTheMapOverTheWindowAndTheZoomWithinItsLimi
 }
 
 TEST_F(BattleTouchTest, PinchesZoomTheMapAndTwoFingersOnOnePointKeepTheZoomFinite) {
-    startRunning();
+    startAtZoomOne();
     engine::TMXTiledMap* map = h.layer->getTiledMap();
     h.layer->updateScale(0.8f);
     h.pinch(engine::Vec2(480, 320), 100, 125, 1);
@@ -170,7 +151,7 @@ TEST_F(BattleTouchTest, HitTestsTakeThePlaceFirstThenTheLastEnemyThenTheFirstBar
     map.places.push_back({320, 210, 80, 60}); // place 4 overlaps place 0
     LevelPlan level = smallLevel();
     level.barriers = {{1, 1100, 300, ""}, {2, 1110, 300, ""}};
-    startRunning(level, map);
+    startAtZoomOne(level, map);
 
     addEnemy(kPlace0 + engine::Vec2(0, -20));
     h.tapMap(kPlace0 + engine::Vec2(20, 10));
@@ -194,7 +175,7 @@ TEST_F(BattleTouchTest, HitTestsTakeThePlaceFirstThenTheLastEnemyThenTheFirstBar
 }
 
 TEST_F(BattleTouchTest, AHiddenEnemyIsNotPickedTheTapGoesToTheGround) {
-    startRunning();
+    startAtZoomOne();
     FakeEnemy* e = addEnemy(kGround);
     e->hidden = true;
     h.tapMap(kGround + engine::Vec2(0, 10));
@@ -205,7 +186,7 @@ TEST_F(BattleTouchTest, AHiddenEnemyIsNotPickedTheTapGoesToTheGround) {
 TEST_F(BattleTouchTest, APlaceUnderABarrierSelectsItWithoutAMarkerUntilTheBarrierIsHurt) {
     LevelPlan level = smallLevel();
     level.barriers = {{1, 700, 700, "1"}};
-    startRunning(level);
+    startAtZoomOne(level);
     auto* barrier = h.all<FakeBarrier>(h.layer->getBarriers()).at(0);
     h.tapMap(kPlace1);
     EXPECT_EQ(opened(), 0);
@@ -225,7 +206,7 @@ TEST_F(BattleTouchTest, APlaceUnderABarrierSelectsItWithoutAMarkerUntilTheBarrie
 TEST_F(BattleTouchTest, ABuiltPlaceOpensTheUpgradeMenuAtTheCentreOfTheLayer) {
     LevelPlan level = smallLevel();
     level.towers = {{0, 0, "tower0"}};
-    startRunning(level);
+    startAtZoomOne(level);
     h.tapMap(kPlace0);
     ASSERT_EQ(h.upgradeMenus.size(), 1u);
     EXPECT_EQ(h.upgradeMenus[0], h.layer->getTowerPlaceById(0));
@@ -236,7 +217,7 @@ TEST_F(BattleTouchTest, ABuiltPlaceOpensTheUpgradeMenuAtTheCentreOfTheLayer) {
 }
 
 TEST_F(BattleTouchTest, GroundTheHeroCanReachGetsAYesSignalAndGroundOffTheRoadsANo) {
-    startRunning();
+    startAtZoomOne();
     const engine::Vec2 start = h.hero()->getPosition();
     h.tapMap(kNoRoad);
     EXPECT_EQ(signalFrame(), "no-0.png");
@@ -256,7 +237,7 @@ TEST_F(BattleTouchTest, GroundTheHeroCanReachGetsAYesSignalAndGroundOffTheRoadsA
 }
 
 TEST_F(BattleTouchTest, ATappedEnemyIsKilledByTheHeroASecondLater) {
-    startRunning();
+    startAtZoomOne();
     FakeEnemy* e = addEnemy(kGround);
     h.tapMap(kGround + engine::Vec2(0, 10));
     EXPECT_EQ(h.layer->getSelectedTarget(), e);
@@ -268,7 +249,7 @@ TEST_F(BattleTouchTest, ATappedEnemyIsKilledByTheHeroASecondLater) {
 }
 
 TEST_F(BattleTouchTest, PointsSnapToTheMiddleLineOfTheirSegment) {
-    startRunning();
+    startAtZoomOne();
     auto segment = [](float x, float y, float w, float hgt) {
         WaySegment* s = WaySegment::create();
         s->setPosition(x, y);
@@ -294,10 +275,11 @@ TEST_F(BattleTouchTest, PointsSnapToTheMiddleLineOfTheirSegment) {
 }
 
 TEST_F(BattleTouchTest, SelectingAnotherHeroReplacesTheControlledHeroWhereItStood) {
-    startRunning();
+    startAtZoomOne();
     FakeEnemy* e = addEnemy(kGround);
     h.layer->showSelectSprite(e);
     FakeHero* old = h.hero();
+    engine::RefPtr<FakeHero> keepOld(old); // so that it can be looked at once replaced
     old->setPosition(1000, 610);
     h.layer->selectHeroWithType(4); // the same type: nothing
     EXPECT_EQ(h.hero(), old);

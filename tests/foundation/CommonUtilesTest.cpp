@@ -25,6 +25,25 @@ TEST(CommonUtiles, FormatStringHasNoLengthLimit) {
     EXPECT_EQ(CommonUtiles::formatString("%d-%s", 5, "x"), "5-x");
 }
 
+TEST(CommonUtiles, TemplatesTakeTheirArgumentsInOrderWithoutPrintf) {
+    struct Case {
+        const char* format;
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"You got %d honor!", {"40"}, "You got 40 honor!"},
+        {"You got %s +%d!", {"Sword", "3"}, "You got Sword +3!"},
+        {"%.0f%% attack, %.0f%% speed", {"20", "5"}, "20% attack, 5% speed"},
+        {"%s and %s", {"one"}, "one and %s"}, // more conversions than arguments
+        {"%n%d", {"7"}, "%n7"},               // no such conversion: kept as written
+        {"no conversion", {"x"}, "no conversion"},
+        {"trailing %", {}, "trailing %"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonUtiles::fillTemplate(c.format, c.args), c.expected) << c.format;
+}
+
 TEST(CommonUtiles, PointMakeFlags) {
     const Size box(960, 640);
     struct Case {
@@ -70,7 +89,10 @@ TEST(CommonUtiles, SplittingText) {
     } wordCases[] = {
         {"ab, cd", 0, {"ab", ",", " ", "cd"}},
         {"\xe6\xa2\x81\xe5\xb1\xb1", 0, {"\xe6\xa2\x81", "\xe5\xb1\xb1"}},
-        {"ab\xe6\xa2\x81" "cd", 0, {"ab", "\xe6\xa2\x81", "cd"}},
+        {"ab\xe6\xa2\x81"
+         "cd",
+         0,
+         {"ab", "\xe6\xa2\x81", "cd"}},
         {"a\xc3\xa9z \xf0\x9f\x98\x80x", 0, {"a\xc3\xa9z", " ", "\xf0\x9f\x98\x80x"}},
         {"x-y+z~", 0, {"x", "-", "y", "+", "z", "~"}},
         {"", 0, {}},
@@ -198,10 +220,39 @@ TEST(JsonHelpers, IntegersAndStringsByTheGameRules) {
     EXPECT_EQ(jsonInt(jsonMember(obj, "n")), 5);
     EXPECT_TRUE(jsonElement(obj, 3).isNull());
     Json::Value parsed;
-    EXPECT_FALSE(jsonParse("{broken", parsed));
-    EXPECT_TRUE(parsed.isNull());
     EXPECT_TRUE(jsonParse("// note\n{\"a\": [1, 2]}", parsed));
     EXPECT_EQ(jsonCompact(parsed), "{\"a\":[1,2]}\n");
+}
+
+// One document, nothing after it but space and comments.
+TEST(JsonHelpers, ParsingTakesOneWholeDocument) {
+    struct Case {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"{\"a\": 1}", true},
+        {"{\"a\": 1}\n  \t\n", true},
+        {"{\"a\": 1} // trailing note", true},
+        {"[1] /* note */", true},
+        {"{broken", false},
+        {"{\"a\": 1}\n<html><body>proxy</body></html>", false},
+        {"{\"a\": 1} {\"b\": 2}", false},
+        {"[1]]", false},
+        {"7 8", false},
+        {std::string("{\"a\": 1}\0<html>", 15), false},
+        {std::string("{\"a\": \"x\0y\"}", 12), false},
+    };
+    for (const Case& c : cases) {
+        Json::Value parsed(7);
+        std::string error;
+        EXPECT_EQ(jsonParse(c.text, parsed, &error), c.ok) << c.text;
+        EXPECT_EQ(parsed.isNull(), !c.ok) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
+    }
+    // A repeated key keeps its last value, as other readers of the format do.
+    Json::Value parsed;
+    ASSERT_TRUE(jsonParse("{\"a\": 1, \"a\": 2}", parsed));
+    EXPECT_EQ(jsonInt(jsonMember(parsed, "a")), 2);
 }
 
 TEST(SqlLiteral, ValuesBecomeSingleLiterals) {

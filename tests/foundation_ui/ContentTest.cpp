@@ -123,7 +123,7 @@ TEST_F(ToolkitStagedContent, ItemCardLayoutHasItsNamedPartsOnRealArt) {
     auto* bg = dynamic_cast<engine::Sprite*>(card);
     ASSERT_NE(bg, nullptr);
     EXPECT_TRUE(bg->getPlaceholderName().empty());
-    EXPECT_EQ(card->getContentSize(), engine::Size(300, 420));
+    EXPECT_EQ(card->getContentSize(), engine::Size(420, 300));
     engine::Node* grade = card->findChildByNameRecursive("spt_flag_grade");
     engine::Node* slot = card->findChildByNameRecursive("spt_probg");
     ASSERT_NE(grade, nullptr);
@@ -140,7 +140,7 @@ TEST_F(ToolkitStagedContent, GeneratedBackgroundsDecode) {
         int w, h;
     };
     for (const Case& c : {Case{"image/bg.jpg", 960, 640}, Case{"bg.jpg", 960, 640},
-                          Case{"image/viewBg.png", 640, 400}, Case{"image/proview_card_bg.png", 300, 420}}) {
+                          Case{"image/viewBg.png", 640, 400}, Case{"image/proview_card_bg.png", 420, 300}}) {
         engine::Image image;
         ASSERT_TRUE(image.initWithImageFile(c.name)) << c.name;
         EXPECT_EQ(image.getWidth(), c.w) << c.name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DirectorTestSupport.h"
+#include "SoundRecorder.h"
 #include "files/FileUtils.h"
 #include "foundation/Config.h"
 #include "foundation/FoundationHooks.h"
@@ -33,15 +34,7 @@ namespace toolkittest {
 
 using namespace engine;
 
-// Records the sounds asked for through the audio shortcuts.
-class SoundRecorder : public AudioShortcutsHook {
-  public:
-    void playBtnSound() override { sounds.push_back("button"); }
-    void playDisableBtnSound() override { sounds.push_back("button-disable"); }
-    void playEffect(const std::string& name, bool, float, float, float) override { sounds.push_back(name); }
-    void playBackgroundMusic(int, bool) override {}
-    std::vector<std::string> sounds;
-};
+using testsupport::SoundRecorder;
 
 class ToolkitTest : public testsupport::RunningSceneTest {
   protected:

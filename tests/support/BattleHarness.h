@@ -202,6 +202,12 @@ class BattleHarness {
         bool walking = true;
         bool withHud = true;
     };
+    // Enemies that stand where they spawn: counts and positions stay put.
+    static Options inert() {
+        Options o;
+        o.walking = false;
+        return o;
+    }
 
     BattleHarness() : BattleHarness(Options()) {}
     explicit BattleHarness(const Options& options) : _options(options) {

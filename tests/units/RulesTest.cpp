@@ -11,7 +11,7 @@
 #include "units/HitRules.h"
 #include "units/TargetChoice.h"
 #include "units/TowerBuffTable.h"
-#include "units/TowerBuffType.h"
+#include "battle/TowerBuffType.h"
 #include "UnitsTestSupport.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // TowerBuffType: the bits of a tower's timed buffs, which are also the keys of its buff map.
-// The attack group raises the tower's attack, the speed group its attack speed.
+// The attack group raises the tower's attack, the speed group its attack speed. Shared by the
+// battle's map effects (which give every tower the battle-wide buffs) and the towers.
 #pragma once
 
 enum TowerBuffType {
