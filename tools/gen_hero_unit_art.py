@@ -20,7 +20,7 @@ centred on the anchor the code gives them.
   zq-s (hero 23's storm), and animation/footCircle-animation.plist (the foot ring foot-h0..7).
 - animation/knife.png (hero 5's blast) and animation/projectile.png (hero 19's boomerang).
 
-Usage: gen_hero_art.py <staged default folder>
+Usage: gen_hero_unit_art.py <staged default folder>
 """
 import json
 import math
