@@ -1,9 +1,10 @@
-// GameUnitFactory: enemies and towers for the battle.
+// GameUnitFactory: enemies, towers and heroes for the battle.
 #include "units/GameUnitFactory.h"
 
 #include "battle/BattleParts.h"
 #include "units/Enemy.h"
 #include "units/Tower.h"
+#include "units/heroes/Hero.h"
 
 GameUnitFactory* GameUnitFactory::getInstance() {
     static GameUnitFactory factory;
@@ -20,4 +21,12 @@ BattleEnemy* GameUnitFactory::creatWithType(int type) {
 
 BattleTower* GameUnitFactory::createTower(int id, int lv) {
     return Tower::create(id, lv);
+}
+
+BattleHero* GameUnitFactory::createHero(int type) {
+    return Hero::create(type);
+}
+
+void GameUnitFactory::loadHeroImage(int type) {
+    Hero::loadHeroImage(type);
 }

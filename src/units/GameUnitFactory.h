@@ -1,6 +1,7 @@
 // GameUnitFactory: the battle's unit factory over the unit classes: enemies by type
-// (Enemy::creatWithType) and towers by kind and level (Tower::create). Kinds of units built
-// elsewhere (route arrows, barriers, heroes) give null here until their classes are added.
+// (Enemy::creatWithType), towers by kind and level (Tower::create) and heroes by type
+// (Hero::create). Kinds of units built elsewhere (route arrows, barriers) give null here until
+// their classes are added.
 // install() registers it as the battle's factory.
 #pragma once
 
@@ -16,6 +17,6 @@ class GameUnitFactory : public BattleUnitFactory {
     BattleEnemy* createPreWalk() override { return nullptr; }
     BattleBarrier* createBarrier(int) override { return nullptr; }
     BattleTower* createTower(int id, int lv) override;
-    BattleHero* createHero(int) override { return nullptr; }
-    void loadHeroImage(int) override {}
+    BattleHero* createHero(int type) override;
+    void loadHeroImage(int type) override;
 };
