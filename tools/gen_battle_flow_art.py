@@ -9,7 +9,6 @@
 - image/pause_box_bg.png (640 x 420), image/gamefail_bg.png (912 x 380), image/victory_bg.png
   (600 x 380, with the captions of its three numbers) and image/victory_title.png: the
   backgrounds of the pause box, the failure box and the score view.
-- image/ml_bg.jpg (960 x 640), the backdrop of the loading screen, a baseline JPEG.
 - gv_shareBtn.png at the folder's top, the victory's share button (read as a bare file).
 - image/barrier/barrier<id>.png for every kind of data/barrierInfo.plist, labelled "B<id>",
   wider and taller the more tower places' worth of hit points it has (anchor bottom centre).
@@ -173,17 +172,6 @@ def write_backgrounds(default_folder):
     ribbon.save(os.path.join(image, "victory_title.png"))
 
 
-def write_loading_backdrop(default_folder):
-    def block(bx, by):
-        t = by / 80.0
-        hill = 50 + int(12 * math.sin(bx / 9.0))
-        if by > hill:
-            return (int(60 + 30 * t), int(90 + 40 * t), int(50 + 10 * t))
-        return (int(70 + 60 * t), int(100 + 70 * t), int(160 + 50 * t))
-    with open(os.path.join(default_folder, "image", "ml_bg.jpg"), "wb") as f:
-        f.write(qxart.jpeg_bytes(960, 640, block))
-
-
 def write_share_button(default_folder):
     cv = qxart.label_tile("gv_shareBtn", 280, 64, "", GREEN, shape="round")
     cv.save(os.path.join(default_folder, "gv_shareBtn.png"))
@@ -233,7 +221,6 @@ def main():
     default = sys.argv[1]
     write_group_18(default)
     write_backgrounds(default)
-    write_loading_backdrop(default)
     write_share_button(default)
     write_barriers(default)
     write_pickups(default)
