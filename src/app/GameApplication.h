@@ -42,4 +42,7 @@ class GameApplication : public engine::Application {
     // Routes the battle's way out (city, battle selection, help book, item card) to the
     // campaign and hero screens.
     static void installBattleNeighbours();
+    // Registers what the battle scene is assembled from: the HUD, the tutorial overlay, the
+    // build, upgrade and hero-house menus.
+    static void installBattleParts();
 };

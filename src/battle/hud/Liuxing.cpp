@@ -11,12 +11,10 @@ Liuxing* Liuxing::create() {
 }
 
 bool Liuxing::init() {
+    if (!Sprite::init()) return false;
     // A missing fall frame leaves an empty meteor that still falls and explodes on time.
-    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing0_0.png")) {
-        if (!initWithSpriteFrameName("liuxing0_0.png")) return false;
-    } else if (!Sprite::init()) {
-        return false;
-    }
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing0_0.png"))
+        setSpriteFrame(frame);
     setAnchorPoint(engine::Vec2(0.52f, 0.152f));
     if (engine::Animation* fall = FrameAnimationHelper::animation("liuxing0_", 8, 0.1f))
         runAction(engine::RepeatForever::create(engine::Animate::create(fall)));
@@ -25,7 +23,8 @@ bool Liuxing::init() {
 
 void Liuxing::boom() {
     stopAllActions();
-    setSpriteFrame("liuxing1_0.png");
+    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing1_0.png"))
+        setSpriteFrame(frame);
     setAnchorPoint(engine::Vec2(0.52f, 0.233f));
     engine::Animation* blast = FrameAnimationHelper::animation("liuxing1_", 5, 0.1f);
     if (blast)

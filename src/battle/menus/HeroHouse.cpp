@@ -301,8 +301,8 @@ void HeroHouse::dragToPoint(const engine::Vec2& point) {
     const engine::Vec2 limited = convertToLimitedPoint(point);
     _dragLine->setVisible(true);
     _dragLine->clear();
-    const bool onPath = _battle && _battle->inWaySegment(limited);
-    _dragLine->drawSegment(getPosition(), limited, kLineRadius, onPath ? kOnPath : kOffPath);
+    _dragOnPath = _battle && _battle->inWaySegment(limited);
+    _dragLine->drawSegment(getPosition(), limited, kLineRadius, _dragOnPath ? kOnPath : kOffPath);
 }
 
 void HeroHouse::dragEnd(const engine::Vec2& point) {

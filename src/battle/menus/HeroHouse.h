@@ -93,6 +93,8 @@ class HeroHouse : public engine::Node, public BattleHouse {
     float getIdleTime() const { return _idleTime; }
     bool isDragging() const { return _dragging; }
     engine::DrawNode* getDragLine() const { return _dragLine; }
+    // Whether the drag line, while shown, is drawn green (its end lies on a path).
+    bool isDragLineOnPath() const { return _dragOnPath; }
     engine::Sprite* getRangeRing() const { return _rangeRing; }
     BattleHero* getHeroPort() const { return _hero; }
 
@@ -104,6 +106,7 @@ class HeroHouse : public engine::Node, public BattleHouse {
     bool _hasHero = false;
     float _range = kRange;
     bool _dragging = false;
+    bool _dragOnPath = false;
     engine::DrawNode* _dragLine = nullptr; // retained; on the map while the house stands
     GameLayer* _battle = nullptr;
     BattleHero* _hero = nullptr; // its node retained
