@@ -9,6 +9,8 @@
 #include "BattleHarness.h"
 #include "base/Array.h"
 #include "battle/TowerPlace.h"
+#include "battle/WaySegment.h"
+#include "render/ProgressTimer.h"
 #include "render/ClippingNode.h"
 #include "render/Label.h"
 #include "battle/hud/GameLayerSkill.h"
@@ -43,7 +45,9 @@ class TutorialRunTest : public ::testing::Test {
         hud = h.realHud();
         ASSERT_NE(tutorial, nullptr);
         ASSERT_NE(hud, nullptr);
-        ASSERT_TRUE(h.runToBattle());
+        // Past the count-down (a first step may already hold the battle).
+        h.runToBattle();
+        ASSERT_NE(h.layer->getGameState(), kGameStateReady);
     }
     int step() const { return h.layer->shouldShowTutorialIndex(); }
     // Frames until `done` holds; false after `seconds`.
@@ -244,6 +248,233 @@ TEST_F(TutorialRunTest, BattleZeroTeachesTowersUpgradesAnEarlyWaveTheSpeedAndThe
             return victory;
         },
         3));
+}
+
+TEST_F(TutorialRunTest, BattleOneTeachesBarriersCommandingTheHeroAndItsSkill) {
+    start(1);
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    EXPECT_EQ(step(), 8);
+    EXPECT_TRUE(showsLine(1, 0));
+    tapBlocker();
+    EXPECT_TRUE(showsLine(1, 1));
+    tapBlocker();
+    tapFinger(); // place 21
+    tapFinger(); // the arrow item
+    ASSERT_NE(towerOn(21), nullptr);
+    EXPECT_TRUE(showsLine(1, 2));
+    tapBlocker();
+    tapFinger(); // place 21 again: the upgrade menu
+    EXPECT_EQ(h.layer->getGold(), 280);
+    tapFinger();
+    tapFinger();
+    EXPECT_EQ(towerOn(21)->level, 2);
+    // The barrier of kind 6, twice as strong, becomes the towers' target.
+    FakeBarrier* barrier = nullptr;
+    for (FakeBarrier* b : h.all<FakeBarrier>(h.layer->getBarriers()))
+        if (b->type == 6) barrier = b;
+    ASSERT_NE(barrier, nullptr);
+    EXPECT_FLOAT_EQ(barrier->maxHp, 2000);
+    EXPECT_TRUE(showsLine(1, 3));
+    tapFinger();
+    EXPECT_EQ(h.layer->getSelectedTarget(), barrier);
+    EXPECT_EQ(step(), 9);
+    EXPECT_FALSE(tutorial->isInTutorial());
+
+    // Step 9: the arrow tower finds an enemy (as the tower does at that step).
+    ASSERT_TRUE(until([&] { return !enemies().empty(); }));
+    FakeEnemy* enemy = enemies().front();
+    h.layer->tutorialAttackEnemy(enemy);
+    EXPECT_TRUE(tutorial->isInTutorial());
+    EXPECT_TRUE(showsLine(1, 4));
+    EXPECT_EQ(step(), 10);
+    tapBlocker();
+    EXPECT_TRUE(showsLine(1, 5));
+    EXPECT_EQ(step(), 11);
+    tapBlocker();
+    EXPECT_EQ(step(), 12);
+    tapFinger(); // the hero goes for the enemy
+    FakeHero* hero = h.hero();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->orders.back(), "kill");
+    EXPECT_EQ(h.layer->getSelectedTarget(), enemy);
+    EXPECT_TRUE(showsLine(1, 6));
+    EXPECT_EQ(step(), 13);
+    SkillButton* skill = hud->getCurSkillBtn();
+    EXPECT_TRUE(skill->isEnable());
+    tapFinger();
+    EXPECT_EQ(hero->orders.back(), "skill");
+    EXPECT_TRUE(skill->getMask()->isVisible());
+    EXPECT_EQ(step(), 14);
+    EXPECT_FALSE(tutorial->isInTutorial());
+    tutorial->prepareNextTutorial();
+    EXPECT_EQ(step(), 14) << "the battle's last step holds";
+}
+
+TEST_F(TutorialRunTest, BattleTwoTeachesHeroHousesAndRallyingTheirHeroes) {
+    start(2);
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    EXPECT_EQ(step(), 15);
+    EXPECT_TRUE(showsLine(2, 0));
+    tapBlocker();
+    tapFinger(); // place 19: the build menu with the hero-house item unlocked and full
+    tapFinger();
+    auto* first = dynamic_cast<HeroHouse*>(h.layer->getTowerPlaceById(19)->getHeroHouse());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(step(), 16);
+    EXPECT_TRUE(showsLine(2, 1));
+    h.frames(20); // the house lands
+    tapFinger(); // the house: its picker, the finger on its first hero
+    EXPECT_EQ(step(), 17);
+    tapFinger();
+    ASSERT_NE(first->getHero(), nullptr);
+    EXPECT_EQ(dynamic_cast<FakeHero*>(first->getHero())->getType(), 5);
+    EXPECT_TRUE(showsLine(2, 2));
+    tapBlocker();
+    // Drag the rally point onto the road: first a drag that ends off it changes nothing.
+    const engine::Vec2 home = first->getPosition();
+    engine::Vec2 road = home;
+    engine::Vec2 nearest;
+    float best = 1e9f;
+    for (engine::Ref* r : *h.layer->getWaySegments()) {
+        const float d = disFromPointToSegment(home, static_cast<WaySegment*>(r), nearest);
+        if (d < best) {
+            best = d;
+            road = h.layer->getCenterOfSegmentWithPt(nearest, nullptr);
+        }
+    }
+    ASSERT_LT(best, 350);
+    road = HeroHouse::limitedPoint(home, 340, road);
+    h.drag(h.screenOf(home), h.screenOf(home + engine::Vec2(0, -300)), 6);
+    EXPECT_EQ(step(), 17);
+    h.drag(h.screenOf(home), h.screenOf(road), 6);
+    EXPECT_EQ(step(), 18);
+    EXPECT_EQ(first->getRallyPoint(), road);
+    EXPECT_TRUE(showsLine(2, 3));
+    tapBlocker();
+    tapFinger(); // place 5
+    EXPECT_EQ(step(), 19);
+    tapFinger(); // the second house, then the battle goes on
+    EXPECT_NE(h.layer->getTowerPlaceById(5)->getHeroHouse(), nullptr);
+    EXPECT_EQ(h.layer->getHeroHouses()->count(), 2);
+    EXPECT_FALSE(tutorial->isInTutorial());
+    EXPECT_EQ(h.layer->getGameState(), kGameStateRunning);
+
+    ASSERT_TRUE(playToWin(19));
+    EXPECT_TRUE(showsLine(2, 4));
+    tapBlocker();
+    EXPECT_EQ(step(), 20);
+}
+
+TEST_F(TutorialRunTest, BattleThreeTeachesTheFiveElements) {
+    start(3);
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    EXPECT_EQ(step(), 22);
+    EXPECT_TRUE(showsLine(3, 0));
+    for (FakeEnemy* e : enemies())
+        EXPECT_FLOAT_EQ(e->defence, 10000);
+    tapFinger(); // place 21
+    tapFinger(); // the earth tower, gold topped up to its cost
+    ASSERT_NE(towerOn(21), nullptr);
+    EXPECT_EQ(towerOn(21)->kind, 3);
+    EXPECT_FALSE(tutorial->isInTutorial());
+    ASSERT_TRUE(until([&] { return enemies().size() >= 2; }));
+    for (FakeEnemy* e : enemies()) {
+        EXPECT_FLOAT_EQ(e->hp, 100);
+        EXPECT_FLOAT_EQ(e->defence, 10000);
+    }
+    // The earth tower's second shell lands (as the tower does at that step).
+    h.layer->tutorialBuildTower4();
+    EXPECT_EQ(step(), 23);
+    EXPECT_TRUE(showsLine(3, 1));
+    tapFinger(); // place 24
+    tapFinger(); // the fire tower
+    ASSERT_NE(towerOn(24), nullptr);
+    EXPECT_EQ(towerOn(24)->kind, 4);
+
+    // Step 23 when wave 1 offers the next one; step 24 while the newest wave starts.
+    ASSERT_TRUE(until([&] {
+        killAll();
+        if (h.layer->getGameState() == kGameStateRunning && hud->areCallButtonsShown() &&
+            h.layer->getWaveIndex() == 0)
+            hud->addWaveBtnPressed(nullptr);
+        return tutorial->isInTutorial();
+    }));
+    EXPECT_TRUE(showsLine(3, 2));
+    EXPECT_EQ(step(), 24);
+    tapBlocker();
+    ASSERT_TRUE(until([&] {
+        if (h.layer->getGameState() == kGameStateRunning && hud->areCallButtonsShown())
+            hud->addWaveBtnPressed(nullptr);
+        return tutorial->isInTutorial();
+    }));
+    EXPECT_TRUE(showsLine(3, 3));
+    EXPECT_EQ(step(), 25);
+    tapFinger(); // place 19
+    tapFinger(); // the water tower, then the finger at place 20
+    EXPECT_EQ(towerOn(19)->kind, 2);
+    EXPECT_EQ(step(), 26);
+    tapFinger();
+    tapFinger(); // the metal tower, then the five-element table
+    EXPECT_EQ(towerOn(20)->kind, 1);
+    EXPECT_TRUE(showsLine(3, 4));
+    EXPECT_EQ(step(), 27);
+    tapBlocker();
+    EXPECT_FALSE(tutorial->isInTutorial());
+    // Enemies spawned after step 22 are ordinary again.
+    for (FakeEnemy* e : enemies())
+        e->reduceHp(e->hp + 1, -1);
+    ASSERT_TRUE(until([&] { return !enemies().empty(); }));
+    for (FakeEnemy* e : enemies())
+        EXPECT_FLOAT_EQ(e->defence, 0);
+
+    ASSERT_TRUE(playToWin(28));
+    EXPECT_TRUE(showsLine(3, 5));
+    tapBlocker();
+    EXPECT_TRUE(showsLine(3, 6));
+    EXPECT_EQ(step(), 29);
+    tapBlocker();
+    EXPECT_EQ(step(), 29);
+}
+
+TEST_F(TutorialRunTest, BattleFourTeachesFlyingAndHiddenEnemies) {
+    start(4);
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    EXPECT_EQ(step(), 30);
+    EXPECT_TRUE(showsLine(4, 0));
+    tapBlocker();
+    tapFinger(); // place 21
+    tapFinger(); // the arrow tower
+    ASSERT_NE(towerOn(21), nullptr);
+    tapFinger(); // place 21: the upgrade menu
+    EXPECT_EQ(step(), 31);
+    EXPECT_EQ(h.layer->getGold(), 280);
+    tapFinger();
+    tapFinger();
+    EXPECT_EQ(towerOn(21)->level, 2);
+    EXPECT_FALSE(tutorial->isInTutorial());
+
+    // The hidden enemies' wave, called at once.
+    ASSERT_TRUE(until([&] {
+        if (h.layer->getGameState() == kGameStateRunning && hud->areCallButtonsShown() &&
+            h.layer->getWaveIndex() == 0)
+            hud->addWaveBtnPressed(nullptr);
+        return tutorial->isInTutorial();
+    }));
+    EXPECT_EQ(h.layer->getWaveIndex(), 1);
+    EXPECT_TRUE(showsLine(4, 1));
+    tapBlocker();
+    EXPECT_TRUE(showsLine(4, 2));
+    tapBlocker();
+    tapFinger(); // place 11
+    tapFinger(); // the flag tower
+    ASSERT_NE(towerOn(11), nullptr);
+    EXPECT_EQ(towerOn(11)->kind, 5);
+    EXPECT_TRUE(showsLine(4, 3));
+    const int gold = h.layer->getGold();
+    tapBlocker();
+    EXPECT_EQ(h.layer->getGold(), gold + 3000);
+    EXPECT_EQ(step(), 32);
+    EXPECT_FALSE(tutorial->isInTutorial());
 }
 
 } // namespace
