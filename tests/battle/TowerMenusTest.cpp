@@ -8,6 +8,10 @@
 #include "base/Array.h"
 #include "battle/EMapEffect.h"
 #include "battle/TowerPlace.h"
+#include "battle/hud/HeroItem.h"
+#include "battle/hud/HeroSelectMenu.h"
+#include "battle/hud/PlayerSKill.h"
+#include "battle/hud/SkillButton.h"
 #include "battle/menus/HeroHouse.h"
 #include "battle/menus/SellAndUpLayer.h"
 #include "battle/menus/TowerShowItem.h"
@@ -275,6 +279,29 @@ TEST_F(TowerMenuTest, TheBuffPanelListsTheLinkAndTheFlagBonus) {
             EXPECT_GT(panel->getChildren()[1]->getPositionY(), panel->getChildren()[0]->getPositionY());
             EXPECT_NE(texts.find(GameTool::getTowerWxDescription(3)), std::string::npos);
         }
+    }
+}
+
+TEST_F(TowerMenuTest, TheItemsLieClearOfTheHudsControlsWhichStayAboveTheMenu) {
+    TowerShowLayer* menu = openBuildMenu(0);
+    ASSERT_NE(menu, nullptr);
+    GameHudLayer* hud = h.realHud();
+    auto worldBox = [](const engine::Node* n) {
+        const engine::Size s = n->getContentSize();
+        const engine::Vec2 a = n->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Vec2 b = n->convertToWorldSpace(engine::Vec2(s.width, s.height));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    std::vector<const engine::Node*> controls = {hud->getBackItem(), hud->getPauseToggle(), hud->getSpeedToggle(),
+                                                 hud->getControlItem(), hud->getPlayerSkill(), hud->getCurSkillBtn()};
+    for (HeroItem* portrait : hud->getHeroMenu()->getItems())
+        controls.push_back(portrait);
+    for (int id = 0; id <= TowerShowLayer::kHeroHouseId; ++id) {
+        const engine::Rect item = worldBox(menu->getTowerShowItemWithID(id));
+        EXPECT_GE(item.getMinX(), 0);
+        EXPECT_LE(item.getMaxX(), 960);
+        for (const engine::Node* control : controls)
+            EXPECT_FALSE(item.intersectsRect(worldBox(control))) << "item " << id;
     }
 }
 
