@@ -105,7 +105,10 @@ bool GameHudLayer::init() {
     _skillButtons->retain();
     _speed = 1.0f;
     const engine::Size size = getContentSize();
+    // Drawn only while the battle is paused by the HUD (clear, it would still cost a full-screen
+    // blend every frame).
     _dimCover = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));
+    _dimCover->setVisible(false);
     addChild(_dimCover);
     _warningColumn = engine::Node::create();
     _warningColumn->setAnchorPoint(engine::Vec2(0.5f, 0));
@@ -531,6 +534,7 @@ void GameHudLayer::hudBtnPressed(engine::Ref* sender) {
 
 void GameHudLayer::pauseGame() {
     _dimCover->stopAllActions();
+    _dimCover->setVisible(true);
     _dimCover->runAction(engine::FadeTo::create(0.5f, 125));
     if (GameLayer* b = battle()) b->pauseGame();
     if (_playerSkill) _playerSkill->skillPause();
@@ -543,6 +547,7 @@ void GameHudLayer::pauseGame() {
 void GameHudLayer::resumeGame() {
     _dimCover->stopAllActions();
     _dimCover->setOpacity(0);
+    _dimCover->setVisible(false);
     if (GameLayer* b = battle()) b->resumeGame();
     if (_playerSkill) _playerSkill->skillResume();
     _controlMenu->setEnabled(true);
