@@ -23,16 +23,12 @@
 #include "screens/heroes/FrameSprite.h"
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/LvLabel.h"
+#include "screens/heroes/ShopView.h"
 #include "ui/UIButton.h"
 #include "ui/UIScrollView.h"
 
 namespace {
 using TouchType = engine::ui::Widget::TouchEventType;
-
-HeroUpLayer::ShopFactory& shopFactory() {
-    static HeroUpLayer::ShopFactory factory;
-    return factory;
-}
 
 const Json::Value& heroInfo(int hero, const char* key) {
     return Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(),
@@ -58,10 +54,6 @@ int intOf(engine::Dictionary* row, const char* key) {
     return row ? row->valueForKey(key)->intValue() : 0;
 }
 } // namespace
-
-void HeroUpLayer::setShopFactory(const ShopFactory& factory) {
-    shopFactory() = factory;
-}
 
 HeroUpLayer* HeroUpLayer::create(int hero) {
     return engine::createAndInit<HeroUpLayer>(hero);
@@ -416,10 +408,12 @@ void HeroUpLayer::unlock() {
 }
 
 void HeroUpLayer::unlockBtnPressed(engine::Ref*) {
-    engine::Node* shop = shopFactory() ? shopFactory()() : nullptr;
+    ShopView* shop = ShopView::create();
     if (!shop) return;
     shop->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(shop, 10000);
+    // Opened once in place, so that the lottery tutorial's finger finds the hero button there.
+    shop->showRaffleView();
 }
 
 void HeroUpLayer::heroChanged(int hero, bool unlocked) {
