@@ -26,15 +26,19 @@ EDGE = (170, 130, 70, 255)
 GOLD = (250, 210, 60, 255)
 WHITE = (250, 250, 250, 255)
 
+GRADE_COLOURS = [(150, 150, 150, 255), (70, 180, 80, 255), (60, 120, 220, 255), (160, 80, 200, 255),
+                 (230, 190, 40, 255)]
+
 SIZES = {
-    "pb_popup_box_mask": (960, 640),
+    "pb_popup_box_mask": (960, 640), "pb_btn_0_s": (140, 52), "pb_close": (56, 56),
+    "archive_btn_dis": (140, 52),
     "smith_enhanceBg": (920, 540), "smith_composeBg": (920, 540), "smith_sell_bg": (920, 540),
     "smith_showBtn0_s": (128, 106), "smith_showBtn1_s": (128, 56),
     "shop_typeBtn": (140, 52), "shop_typeBtn_selected": (150, 62), "shop_unit_free_video": (300, 120),
     "shop_raffle_hero_wenhao": (90, 90), "shop_raffle_pro_box": (90, 90),
     "archive_unit_flag": (84, 84), "archive_mer": (170, 38), "archive_zhongpin": (120, 56),
     "archive_shangpin": (120, 56), "archive_xianpin": (120, 56), "archive_unit_bg": (739, 106),
-    "archive_gather_bg": (739, 168), "archive_flag_get": (96, 52), "archive_list_bg": (180, 470),
+    "archive_gather_bg": (739, 168), "archive_flag_get": (72, 28), "archive_list_bg": (180, 470),
 }
 for _i in range(4):
     SIZES["smith_enhance_effect%d" % _i] = (160, 160)
@@ -125,10 +129,36 @@ def callout(name, words):
     return cv
 
 
+def item_plate(w, h, fill, edge):
+    """An item button's plate: the item's picture stands on it, so it carries no label."""
+    return panel(w, h, fill, edge, 4)
+
+
 def special(name):
     w, h = SIZES.get(name) or base.SIZES.get(name, (64, 64))
+    # Shared frames these screens lay over their content or stand their items on.
     if name == "pb_popup_box_mask":
         return caption(hollow(w, h, EDGE, 14), "MARKET", GOLD, 3, 30, 24)
+    if name == "viewBg":
+        return qxart.Canvas(w, h, (0, 0, 0, 150))  # the dimmed screen behind a pop-up
+    if name == "pb_btn_0_s":
+        return panel(w, h, (200, 150, 60, 255), GOLD, 4)
+    if name == "archive_btn_dis":
+        return panel(w, h, (110, 110, 110, 255), (70, 70, 70, 255), 4)
+    if name == "pb_close":
+        cv = qxart.Canvas(w, h)
+        cv.disc(w / 2.0, h / 2.0, w / 2.0 - 1, (120, 30, 30, 255)).disc(w / 2.0, h / 2.0, w / 2.0 - 4, (210, 60, 50, 255))
+        cv.line(w * 0.3, h * 0.3, w * 0.7, h * 0.7, WHITE, 5).line(w * 0.7, h * 0.3, w * 0.3, h * 0.7, WHITE, 5)
+        return cv
+    if name == "pb_proBg":
+        return item_plate(w, h, (40, 40, 48, 235), (90, 90, 100, 255))
+    if name.startswith("pb_proBg_") and name[-1].isdigit():
+        colour = GRADE_COLOURS[int(name[-1])]
+        return item_plate(w, h, qxart.darker(colour, 0.45)[:3] + (240,), colour)
+    if name == "pb_proBg_s":
+        return hollow(w, h, GOLD, 5)  # the selection outline over an item
+    if name == "pb_proBg_mask":
+        return qxart.Canvas(w, h).disc(w / 2.0, h / 2.0, w / 2.0 - 2, WHITE)
     if name == "smith_enhanceBg":
         return smith_background(w, h, (70, 55, 45, 245), "ENHANCE")
     if name == "smith_composeBg":

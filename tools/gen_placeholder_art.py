@@ -64,7 +64,7 @@ GROUPS = {
          ["ym_bg", "ym_mask", "ym_map_stencil", "ym_crossFlag", "ym_box", "ym_arrowFlag"]),
     16: (["archive_images-0", "archive_images-1"],
          ["archive_unit_flag", "archive_mer", "archive_zhongpin", "archive_shangpin", "archive_xianpin",
-          "archive_unit_bg", "archive_gather_bg", "archive_flag_get", "archive_list_bg"]),
+          "archive_unit_bg", "archive_gather_bg", "archive_flag_get", "archive_list_bg", "archive_btn_dis"]),
     17: (["hud_images-0", "hud_images-1"],
          ["hud_btn_back", "hud_btn_pause", "hud_btn_go_on", "hud_btn_progress", "hud_btn_progressx1",
           "hud_btn_progressx2", "hud_btn_control", "hud_army_btn", "hud_army_mask", "hud_coin", "hud_wave", "hud_hp",
