@@ -58,6 +58,10 @@ int Application::run(uint64_t maxFrames) {
         log(LogLevel::Error, "engine", "application launch failed");
         return 1;
     }
+    return loop(maxFrames);
+}
+
+int Application::loop(uint64_t maxFrames) {
     Director* director = Director::getInstance();
     uint64_t frames = 0;
     using Clock = std::chrono::steady_clock;

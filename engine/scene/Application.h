@@ -39,9 +39,11 @@ class Application {
 
     // Context hook, then launch, without entering the loop. Returns the launch result.
     bool launch();
-    // Desktop run: launch, then run frames until the director ends or the view asks to close.
-    // `maxFrames` > 0 stops after that many frames. Returns the process exit code.
+    // Desktop run: launch, then loop. Returns the process exit code.
     int run(uint64_t maxFrames = 0);
+    // Real-time frames (measured dt, paced to the animation interval) until the director ends
+    // or the view asks to close; `maxFrames` > 0 stops after that many frames. Returns 0.
+    static int loop(uint64_t maxFrames = 0);
 
     // Ends the process with `code` through the exit hook (std::exit by default).
     static void exitProcess(int code);

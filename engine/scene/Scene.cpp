@@ -20,6 +20,13 @@ Scene* Scene::create() {
     return nullptr;
 }
 
+Scene* Scene::createHolding(Node* child) {
+    if (!child) return nullptr;
+    Scene* scene = create();
+    if (scene) scene->addChild(child);
+    return scene;
+}
+
 bool Scene::init() {
     if (!Node::init()) return false;
     setContentSize(Director::getInstance()->getWinSize());

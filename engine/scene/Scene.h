@@ -9,6 +9,9 @@ namespace engine {
 class Scene : public Node {
   public:
     static Scene* create();
+    // A new scene holding `child`; null when `child` is null (a screen that could not be built
+    // gives no scene).
+    static Scene* createHolding(Node* child);
     bool init() override;
 
   protected:

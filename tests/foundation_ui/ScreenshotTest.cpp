@@ -7,9 +7,9 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "GameDataFixture.h"
+#include "ScreenshotSupport.h"
 #include "foundation/GameTool.h"
 #include "foundation/ProModel.h"
 #include "foundation/QXAssetsManager.h"
@@ -104,12 +104,7 @@ TEST_F(ToolkitScreenshot, ScreenBaseWithAlertToastAndItemPanel) {
     const engine::Color4B background = shot.pixel(20, 320);
     EXPECT_NE(brightness(inAlert), brightness(background));
 
-    const char* env = getenv("QX_SCREENSHOT_DIR");
-    const std::string dir =
-        (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    const std::string path = dir + "/toolkit_screen_base.png";
+    const std::string path = testsupport::screenshotDir() + "/toolkit_screen_base.png";
     ASSERT_TRUE(shot.saveToFile(path));
     engine::Image back;
     ASSERT_TRUE(back.initWithImageFile(path));

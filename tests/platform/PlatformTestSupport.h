@@ -37,6 +37,7 @@
 #include "scene/Device.h"
 #include "sched/EngineThread.h"
 
+#include "BridgeResetSupport.h"
 #include "TestTempDir.h"
 
 namespace platformtest {
@@ -70,18 +71,7 @@ inline void drain() {
         engine::EngineThreadQueue::getInstance()->runOneTurn();
 }
 
-inline void resetBridges() {
-    vnSDKDelegate::resetForTests();
-    OnlineConfigManager::resetForTests();
-    vnAdsManagerCC::resetForTests();
-    UmengManager::resetForTests();
-    WxManager::resetForTests();
-    KTPlayCache::resetForTests();
-    HttpManager::resetForTests();
-    PlatformHooks::resetForTests();
-    ktplay_standin::reset();
-    talkingdata_standin::reset();
-}
+using testsupport::resetBridges;
 
 class PlatformTest : public ::testing::Test {
   protected:

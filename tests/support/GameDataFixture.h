@@ -42,10 +42,18 @@ inline std::string stagedInitialDb() {
     return stagedContent() + "/default/data/userData.db";
 }
 
-class SaveDataTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_FALSE(tmp.path().empty());
+// The environment itself, for fixtures that are not GoogleTest fixtures (the battle harness,
+// benchmarks): set up by openEnvironment(), taken down by closeEnvironment() (also on
+// destruction). SaveDataTest adds a scoped autorelease pool; the environment alone leaves
+// autoreleases to the frame pool.
+class SaveEnvironment {
+  public:
+    SaveEnvironment() = default;
+    ~SaveEnvironment() { closeEnvironment(); }
+    SaveEnvironment(const SaveEnvironment&) = delete;
+    SaveEnvironment& operator=(const SaveEnvironment&) = delete;
+
+    void openEnvironment() {
         engine::UserDefault::setInMemoryForTests(true);
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -57,8 +65,11 @@ class SaveDataTest : public ::testing::Test {
         Config::resetCachesForTests();
         FoundationHooks::setAchievements(&achievements);
         FoundationHooks::setStories(&stories);
+        _open = true;
     }
-    void TearDown() override {
+    void closeEnvironment() {
+        if (!_open) return;
+        _open = false;
         GameData::destroyInstance();
         Config::resetCachesForTests();
         FoundationHooks::setAchievements(nullptr);
@@ -83,9 +94,22 @@ class SaveDataTest : public ::testing::Test {
     }
 
     TempDir tmp;
-    engine::AutoreleasePool pool;
     RecordingAchievements achievements;
     RecordingStories stories;
+
+  private:
+    bool _open = false;
+};
+
+class SaveDataTest : public ::testing::Test, protected SaveEnvironment {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(tmp.path().empty());
+        openEnvironment();
+    }
+    void TearDown() override { closeEnvironment(); }
+
+    engine::AutoreleasePool pool;
 };
 
 } // namespace savetest

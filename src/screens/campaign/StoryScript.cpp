@@ -6,6 +6,7 @@
 #include "base/String.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/GameData.h"
+#include "foundation/JsonHelpers.h"
 #include "foundation/PersistProxy.h"
 #include "foundation/ProModel.h"
 
@@ -78,18 +79,6 @@ int StoryScript::chooseEvent(engine::Array* events) {
     return -1;
 }
 
-namespace {
-
-int jsonInt(const Json::Value& value) {
-    if (value.isInt()) return value.asInt();
-    if (value.isUInt()) return static_cast<int>(value.asUInt());
-    if (value.isDouble()) return static_cast<int>(value.asDouble());
-    if (value.isString()) return std::atoi(value.asCString());
-    return 0;
-}
-
-} // namespace
-
 StoryScript::Replay StoryScript::replay(engine::Array* talks, const Json::Value& record) {
     Replay result;
     if (!talks || !record.isObject() || record.empty()) return result;
@@ -103,7 +92,7 @@ StoryScript::Replay StoryScript::replay(engine::Array* talks, const Json::Value&
         engine::Array* events = arrayOf(talk, "event");
         if (options && options->count() > 0) {
             const std::string key = CU::formatString("%d", result.choices++);
-            const int chosen = selects.isObject() && selects.isMember(key) ? jsonInt(selects[key]) : -1;
+            const int chosen = selects.isObject() && selects.isMember(key) ? jsonInt(selects[key], -1) : -1;
             applyChoice(talks, t, options, dictAt(options, chosen));
         } else if (events && events->count() > 0) {
             const int chosen = chooseEvent(events);

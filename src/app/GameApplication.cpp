@@ -1,0 +1,137 @@
+// GameApplication: launch order, service start-up, reward and back-key handlers.
+#include "app/GameApplication.h"
+
+#include "app/AppSettings.h"
+#include "audio/AudioEngine.h"
+#include "editor/Configuration.h"
+#include "foundation/AchievementData.h"
+#include "foundation/CommonUtiles.h"
+#include "foundation/Config.h"
+#include "foundation/GameData.h"
+#include "foundation/QXAssetsManager.h"
+#include "foundation/QXAudioManager.h"
+#include "foundation/StoryDialogManager.h"
+#include "foundation/ui/ToastView.h"
+#include "host/TextureArchiveKey.h"
+#include "input/EventDispatcher.h"
+#include "input/EventListenerKeyboard.h"
+#include "platform/PlatformHelper.h"
+#include "platform/PlatformHooks.h"
+#include "platform/PlatformSettings.h"
+#include "platform/QXAnaylitics.h"
+#include "platform/UmengManager.h"
+#include "platform/sdk/TalkingData.h"
+#include "platform/vnAdsManagerCC.h"
+#include "platform/vnSDKDelegate.h"
+#include "scene/Device.h"
+#include "scene/Director.h"
+#include "scene/GLView.h"
+#include "screens/campaign/CampaignHooks.h"
+#include "screens/campaign/LaunchLayer.h"
+#include "screens/campaign/LeaderboarderLayer.h"
+#include "screens/heroes/EquipLayer.h"
+#include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProInfoView.h"
+
+namespace {
+constexpr int kBackKeyListenerPriority = 1;
+}
+
+void GameApplication::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    setGLContextAttrs(attrs);
+}
+
+void GameApplication::installHooks() {
+    // The save data reports through these while it is being set up, so they come first.
+    AchievementData::installHook();
+    StoryDialogManager::installHook();
+    QXAudioManager::installHook();
+    // Before the search paths are set: the language choice asks the bridges.
+    PlatformHelper::installFoundationQueries();
+    // Before the store channel exists: its mute event sets the stored volumes.
+    PlatformHooks& platform = PlatformHooks::get();
+    platform.setMusicValue = [](float v) { QXAudioManager::getInstance()->setMusicValue(v); };
+    platform.setSoundValue = [](float v) { QXAudioManager::getInstance()->setSoundValue(v); };
+    platform.createLeaderboardLayer = [](int type) -> engine::Node* {
+        return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
+    };
+    // The campaign screens open the hero and equipment screens and the item card through these.
+    CampaignHooks& campaign = CampaignHooks::get();
+    campaign.createProInfoView = [](int slot) -> engine::Node* {
+        ProInfoView* card = ProInfoView::createWithSlotId(slot);
+        if (card) card->setTouchEnable(true);
+        return card;
+    };
+    campaign.createEquipScene = [] { return EquipLayer::scene(); };
+    campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    installHooks();
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = engine::GLView::createWithRect("QuorMarkinth", engine::Rect(0, 0, 960, 640), 1.0f);
+        director->setOpenGLView(view);
+    }
+    Config::DesignSize = engine::Size(960, 640);
+    Config::maxinumScale = static_cast<float>(engine::Device::getDPI()) / 132.0f;
+    director->setAnimationInterval(1.0f / 60);
+    setPVRImagesHavePremultipliedAlpha(true);
+    UmengManager::getInstance();
+    const std::string storeId = vnSDKDelegate::getInstance()->storeId();
+    TDCCTalkingDataGA::onStart(analyticsAppId().c_str(), storeId.c_str());
+
+    initData();
+
+    QXAudioManager* audio = QXAudioManager::getInstance();
+    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(audio->getMusicValue());
+    engine::AudioEngine::getInstance()->setEffectsVolume(audio->getSoundValue());
+    jw::Configuration::initConfig(view ? view->getFrameSize() : engine::Size(960, 640));
+    director->runWithScene(LaunchLayer::scene());
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = &GameApplication::backKeyReleased;
+    director->getEventDispatcher()->addEventListenerWithFixedPriority(keys, kBackKeyListenerPriority);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}
+
+void GameApplication::initData() {
+    QXAssetsManager::initialize();
+    GameData::gameDataInit();
+    PlatformHelper::initialize();
+    QXAnaylitics::setAccount();
+    vnAdsManagerCC::getInstance()->rewardCallback = &GameApplication::offerWallReward;
+    const auto& key = textureArchiveKey();
+    engine::TextureArchiveKey::set(key[0], key[1], key[2], key[3]);
+}
+
+void GameApplication::offerWallReward(const StringMap& reward) {
+    if (reward.find("reward_point") == reward.end()) return;
+    // The amount is read without overflow; text that is not a number, a negative amount or one
+    // beyond the integer range grants nothing (the toast still tells the player).
+    const int amount = vnAdsManagerCC::rewardPointAmount(reward);
+    GameData::shareData()->earnMer(amount);
+    ToastView::createText(CommonUtiles::formatString(Config::localString("get_honor_alert").c_str(), amount), 2.0f);
+}
+
+void GameApplication::backKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {
+    if (key != engine::EventKeyboard::KeyCode::KEY_BACK) return;
+    vnSDKDelegate* channel = vnSDKDelegate::getInstance();
+    if (channel->isSupportExit()) channel->exit();
+}
