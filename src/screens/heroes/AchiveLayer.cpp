@@ -29,8 +29,8 @@ namespace {
 using TouchType = engine::ui::Widget::TouchEventType;
 
 std::string heroName(int hero) {
-    const Json::Value& name =
-        Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
+    const Json::Value& name = Config::jsonForKey(
+        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
     return Config::localString(name.isString() ? name.asString() : "");
 }
 
@@ -40,7 +40,8 @@ std::string kindName(int kind) {
 }
 
 engine::Vec2 worldPositionOf(engine::Node* node) {
-    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : engine::Vec2();
+    return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                                     : engine::Vec2();
 }
 } // namespace
 
@@ -56,11 +57,10 @@ int AchiveLayer::randomKindOfGrade(int grade) {
         int type;
         float weight;
     };
-    const std::vector<Weight> all = grade == 4 ? std::vector<Weight>{{kEquipWeapon, 1.0f}}
-                                               : std::vector<Weight>{{kEquipWeapon, 0.3f},
-                                                                     {kEquipHorse, 0.3f},
-                                                                     {kEquipArmor, 0.2f},
-                                                                     {kEquipAdorn, 0.2f}};
+    const std::vector<Weight> all =
+        grade == 4 ? std::vector<Weight>{{kEquipWeapon, 1.0f}}
+                   : std::vector<Weight>{
+                         {kEquipWeapon, 0.3f}, {kEquipHorse, 0.3f}, {kEquipArmor, 0.2f}, {kEquipAdorn, 0.2f}};
     std::vector<Weight> kept;
     float total = 0;
     for (const Weight& w : all)
@@ -142,7 +142,8 @@ void AchiveLayer::initLeft() {
     for (engine::Node* child : list->getChildren()) {
         auto* tab = dynamic_cast<engine::ui::Button*>(child);
         if (!tab) continue;
-        tab->addTouchEventListener([this, tab](engine::Ref*, TouchType type) { tabTouched(tab, static_cast<int>(type)); });
+        tab->addTouchEventListener(
+            [this, tab](engine::Ref*, TouchType type) { tabTouched(tab, static_cast<int>(type)); });
         if (tab->getName() == "btn_achive") {
             _selectedTab = tab;
             tab->loadTextureNormal("pb_btn_0_s.png", engine::ui::TextureResType::PLIST);
@@ -188,8 +189,9 @@ void AchiveLayer::showType(int type) {
 // ---- list ----
 
 ssize_t AchiveLayer::numberOfCellsInTableView(engine::extension::TableView*) {
-    engine::Dictionary* table = _type == AchiveUnit::kTypeAchive ? AchievementData::getInstance()->getAchieveInfos()
-                                                                 : GatherManager::getInstance()->collectionInfos();
+    engine::Dictionary* table = _type == AchiveUnit::kTypeAchive
+                                    ? AchievementData::getInstance()->getAchieveInfos()
+                                    : GatherManager::getInstance()->collectionInfos();
     return table ? table->count() : 0;
 }
 
@@ -197,7 +199,8 @@ engine::Size AchiveLayer::tableCellSizeForIndex(engine::extension::TableView*, s
     return _type == AchiveUnit::kTypeAchive ? engine::Size(739, 106) : engine::Size(739, 168);
 }
 
-engine::extension::TableViewCell* AchiveLayer::tableCellAtIndex(engine::extension::TableView* table, ssize_t idx) {
+engine::extension::TableViewCell* AchiveLayer::tableCellAtIndex(engine::extension::TableView* table,
+                                                                ssize_t idx) {
     auto* row = dynamic_cast<AchiveUnit*>(table->dequeueCell());
     if (!row) {
         row = AchiveUnit::create(_type, 0);
@@ -239,7 +242,8 @@ bool AchiveLayer::grant(const AchiveUnit::Reward& reward, std::string& text) {
     }
     case AchiveUnit::kRewardHonor:
         data->earnMer(reward.value);
-        text = CommonUtiles::fillTemplate(Config::localString("get_honor_alert"), {std::to_string(reward.value)});
+        text = CommonUtiles::fillTemplate(Config::localString("get_honor_alert"),
+                                          {std::to_string(reward.value)});
         return true;
     case AchiveUnit::kRewardGrade: {
         const int kind = randomKindOfGrade(reward.value);

@@ -40,7 +40,8 @@ class AchiveLayer : public BaseInterfaceLayer,
     void help() override;
 
     engine::Size tableCellSizeForIndex(engine::extension::TableView* table, ssize_t idx) override;
-    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table, ssize_t idx) override;
+    engine::extension::TableViewCell* tableCellAtIndex(engine::extension::TableView* table,
+                                                       ssize_t idx) override;
     ssize_t numberOfCellsInTableView(engine::extension::TableView* table) override;
     void tableCellTouched(engine::extension::TableView*, engine::extension::TableViewCell*) override {}
     void scrollViewDidScroll(engine::extension::ScrollView*) override {}

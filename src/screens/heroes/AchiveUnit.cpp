@@ -38,8 +38,8 @@ std::string textOf(engine::Dictionary* dic, const char* key) {
 }
 
 std::string heroName(int hero) {
-    const Json::Value& name =
-        Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
+    const Json::Value& name = Config::jsonForKey(
+        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
     return Config::localString(name.isString() ? name.asString() : "");
 }
 } // namespace
@@ -138,8 +138,8 @@ engine::Node* AchiveUnit::getLayout() const {
 engine::Node* AchiveUnit::layoutOfType(int type) {
     engine::Node*& layout = type == kTypeAchive ? _achiveLayout : _gatherLayout;
     if (layout) return layout;
-    layout = CSBLoader::loadCSBWithReader(type == kTypeAchive ? "csb/qx_achive_unit.csb" : "csb/qx_gather_unit.csb",
-                                          nullptr);
+    layout = CSBLoader::loadCSBWithReader(
+        type == kTypeAchive ? "csb/qx_achive_unit.csb" : "csb/qx_gather_unit.csb", nullptr);
     if (!layout) return nullptr;
     layout->retain();
     auto* button = dynamic_cast<engine::ui::Button*>(
@@ -225,7 +225,8 @@ void AchiveUnit::loadAchive(int id) {
     }
     if (mark) mark->setVisible(state.markShown);
 
-    _reward = achieveRewardOf(dynamic_cast<engine::Dictionary*>(entry ? entry->objectForKey("reward") : nullptr));
+    _reward =
+        achieveRewardOf(dynamic_cast<engine::Dictionary*>(entry ? entry->objectForKey("reward") : nullptr));
     if (!flagBg) return;
     flagBg->removeAllChildren();
     const engine::Vec2 centre(flagBg->getContentSize().width / 2, flagBg->getContentSize().height / 2);
@@ -240,8 +241,9 @@ void AchiveUnit::loadAchive(int id) {
         text = CommonUtiles::fillTemplate(Config::localString("achivement_layer_title_reward_honor"),
                                           {std::to_string(_reward.value)});
     } else if (_reward.kind == kRewardHero) {
-        const Json::Value& head = Config::jsonForKey(
-            "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", _reward.value).c_str(), "head", nullptr);
+        const Json::Value& head =
+            Config::jsonForKey("ui_config/HeroUIInfo.json",
+                               CommonUtiles::formatString("%d", _reward.value).c_str(), "head", nullptr);
         engine::Sprite* face = FrameSprite::create(head.isString() ? head.asString() : "");
         face->setScale(0.8f);
         face->setPosition(centre);
@@ -255,10 +257,12 @@ void AchiveUnit::loadAchive(int id) {
         flagBg->addChild(picture);
         engine::Dictionary* info = data->getProInfoByTag(_reward.value);
         const std::string name = Config::localString(textOf(info, "name"));
-        text = _reward.hasLevel
-                   ? CommonUtiles::fillTemplate(Config::localString("achivement_layer_title_reward_proWithLv"),
-                                                {name, std::to_string(_reward.level)})
-                   : CommonUtiles::fillTemplate(Config::localString("achivement_layer_title_reward_pro"), {name});
+        text =
+            _reward.hasLevel
+                ? CommonUtiles::fillTemplate(Config::localString("achivement_layer_title_reward_proWithLv"),
+                                             {name, std::to_string(_reward.level)})
+                : CommonUtiles::fillTemplate(Config::localString("achivement_layer_title_reward_pro"),
+                                             {name});
     }
     if (rewardText) rewardText->setString(text);
 }
@@ -271,7 +275,8 @@ void AchiveUnit::loadGather(int id) {
     GatherManager* gather = GatherManager::getInstance();
     engine::Dictionary* set = gather->getCollectionInfoById(id);
     for (int i = 3; i >= 0; --i) {
-        if (engine::Node* holder = layout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i))) {
+        if (engine::Node* holder =
+                layout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i))) {
             holder->setTag(-1);
             holder->removeAllChildren();
             holder->setVisible(false);
@@ -289,7 +294,8 @@ void AchiveUnit::loadGather(int id) {
             const int piece = intOf(need, "id");
             const int count = intOf(need, "count");
             const int held = gather->getGatherCount(piece);
-            if (engine::Node* holder = layout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i))) {
+            if (engine::Node* holder =
+                    layout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i))) {
                 holder->setVisible(true);
                 holder->setTag(piece);
                 const std::string file = CommonUtiles::formatString("image/gather/gather_%d.png", piece);
@@ -297,8 +303,8 @@ void AchiveUnit::loadGather(int id) {
                 if (!picture) picture = engine::Sprite::createPlaceholder(file);
                 picture->setPosition(holder->getContentSize().width / 2, holder->getContentSize().height / 2);
                 holder->addChild(picture);
-                engine::Label* label =
-                    engine::Label::createWithSystemFont(CommonUtiles::formatString("%d/%d", held, count), "Helvetica", 20);
+                engine::Label* label = engine::Label::createWithSystemFont(
+                    CommonUtiles::formatString("%d/%d", held, count), "Helvetica", 20);
                 label->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
                 label->setPosition(picture->getContentSize().width / 2, 18);
                 picture->addChild(label);
@@ -319,13 +325,15 @@ void AchiveUnit::loadGather(int id) {
         engine::Sprite* plate = FrameSprite::create("archive_mer.png");
         plate->setPosition(centre);
         container->addChild(plate);
-        engine::Label* amount = engine::Label::createWithSystemFont(std::to_string(_reward.value), "Helvetica", 26);
+        engine::Label* amount =
+            engine::Label::createWithSystemFont(std::to_string(_reward.value), "Helvetica", 26);
         amount->setColor(engine::Color3B(255, 233, 198));
         amount->enableOutline(engine::Color4B::BLACK, 1);
         amount->setPosition(85, 19);
         plate->addChild(amount);
     } else if (_reward.kind == kRewardGrade) {
-        static const char* const frames[] = {"archive_zhongpin.png", "archive_shangpin.png", "archive_xianpin.png"};
+        static const char* const frames[] = {"archive_zhongpin.png", "archive_shangpin.png",
+                                             "archive_xianpin.png"};
         if (_reward.value >= 1 && _reward.value <= 3) {
             engine::Sprite* badge = FrameSprite::create(frames[_reward.value - 1]);
             badge->setPosition(centre);
@@ -337,7 +345,8 @@ void AchiveUnit::loadGather(int id) {
 int AchiveUnit::getGatherIdWithTouch(engine::Touch* touch) const {
     if (_type != kTypeGather || !_gatherLayout || !touch) return -1;
     for (int i = 3; i >= 0; --i) {
-        engine::Node* holder = _gatherLayout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i));
+        engine::Node* holder =
+            _gatherLayout->findChildByNameRecursive(CommonUtiles::formatString("gather_%d", i));
         if (!holder || holder->getTag() == -1 || !holder->getParent()) continue;
         if (holder->getBoundingBox().containsPoint(holder->getParent()->convertTouchToNodeSpace(touch)))
             return holder->getTag();

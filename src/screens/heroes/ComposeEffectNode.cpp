@@ -54,8 +54,8 @@ void ComposeEffectNode::updateWithType(int kind) {
     clip->setPosition(centre);
     addChild(clip, 0, std::string("effect"));
 
-    const int grade = GameData::shareData()->getProInfoByTag(kind) ? GameData::shareData()->getProGradeByTag(kind)
-                                                                    : -1;
+    const int grade =
+        GameData::shareData()->getProInfoByTag(kind) ? GameData::shareData()->getProGradeByTag(kind) : -1;
     if (engine::ParticleSystemQuad* particle =
             QXParticleManager::getInstance()->getParticleNode("composeEffect.plist")) {
         particle->setStartColor(getColorOfGrade(grade));

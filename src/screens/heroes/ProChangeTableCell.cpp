@@ -50,7 +50,8 @@ void ProChangeTableCell::setRigth(int kind) {
     _right = ChangeUnit::createWithType(kind);
     if (!_right) return;
     const engine::Size size = _right->getContentSize();
-    const engine::Vec2 left = _left ? _left->getPosition() : engine::Vec2(size.width / 2 + 2, size.height / 2);
+    const engine::Vec2 left =
+        _left ? _left->getPosition() : engine::Vec2(size.width / 2 + 2, size.height / 2);
     _right->setPosition(left.x + size.width + 10, left.y);
     insert(_right, getUnitCount());
 }

@@ -163,8 +163,7 @@ void ProChangeView::initButtons() {
     if (_selectedTab) _selectedTab->setEnabled(false);
 
     engine::Scale9Sprite* close = engine::Scale9Sprite::createWithSpriteFrameName("pb_close.png");
-    auto* closeBtn =
-        engine::extension::ControlButton::create(close ? close : engine::Scale9Sprite::create());
+    auto* closeBtn = engine::extension::ControlButton::create(close ? close : engine::Scale9Sprite::create());
     closeBtn->setAdjustBackgroundImage(false);
     closeBtn->setZoomOnTouchDown(true);
     closeBtn->addTargetWithActionForControlEvents(this, &ProChangeView::viewExit,
@@ -269,12 +268,13 @@ void ProChangeView::tableCellHighlight(engine::extension::TableView*, engine::ex
         tile->showActiveBg(true);
 }
 
-void ProChangeView::tableCellUnhighlight(engine::extension::TableView*, engine::extension::TableViewCell* cell,
-                                         engine::Touch*) {
+void ProChangeView::tableCellUnhighlight(engine::extension::TableView*,
+                                         engine::extension::TableViewCell* cell, engine::Touch*) {
     clearHighlights(cell);
 }
 
-void ProChangeView::tableCellWillRecycle(engine::extension::TableView*, engine::extension::TableViewCell* cell) {
+void ProChangeView::tableCellWillRecycle(engine::extension::TableView*,
+                                         engine::extension::TableViewCell* cell) {
     clearHighlights(cell);
 }
 
@@ -336,7 +336,8 @@ void ProChangeView::buyPending() {
     const int price = _pendingUnit->getPrice();
     // Everything that can refuse the purchase is settled before the first write.
     if (!data->getProInfoByTag(kind)) {
-        engine::log(engine::LogLevel::Warning, "market", "no item kind " + std::to_string(kind) + " in the item table");
+        engine::log(engine::LogLevel::Warning, "market",
+                    "no item kind " + std::to_string(kind) + " in the item table");
         return;
     }
     if (data->getMer() < price) return;
@@ -346,9 +347,8 @@ void ProChangeView::buyPending() {
     data->costMer(price);
     GameTool::addNewProToStore(kind, false);
     updateMerShow();
-    ToastView::createText(CommonUtiles::fillTemplate(Config::localString("market_alert_buy_success"),
-                                                     {kindName(kind)}),
-                          2);
+    ToastView::createText(
+        CommonUtiles::fillTemplate(Config::localString("market_alert_buy_success"), {kindName(kind)}), 2);
 }
 
 void ProChangeView::updateMerShow() {

@@ -107,8 +107,8 @@ void RaffleTemplate::load(int type, engine::Array* entries) {
     releaseCells();
     _type = type;
 
-    engine::Sprite* background =
-        FrameSprite::create(type == RaffleUnit::kTypeHero ? "shop_raffle_hero_bg.png" : "shop_raffle_pro_bg.png");
+    engine::Sprite* background = FrameSprite::create(
+        type == RaffleUnit::kTypeHero ? "shop_raffle_hero_bg.png" : "shop_raffle_pro_bg.png");
     setContentSize(background->getContentSize());
     background->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(background);
@@ -136,8 +136,8 @@ RaffleUnit* RaffleTemplate::getCell(int i) const {
 
 void RaffleTemplate::resetCenterShow() {
     removeChildByName("sprite_center");
-    engine::Sprite* centre = FrameSprite::create(_type == RaffleUnit::kTypeHero ? "shop_raffle_hero_wenhao.png"
-                                                                                : "shop_raffle_pro_box.png");
+    engine::Sprite* centre = FrameSprite::create(
+        _type == RaffleUnit::kTypeHero ? "shop_raffle_hero_wenhao.png" : "shop_raffle_pro_box.png");
     centre->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(centre, 2, std::string("sprite_center"));
 }
@@ -249,9 +249,10 @@ void RaffleTemplate::showGetEffect() {
         return;
     }
     removeChildByName("sprite_center");
-    const Json::Value& image =
-        Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", id).c_str(), "image", nullptr);
-    engine::Sprite* hero = FrameSprite::create(image.isString() ? image.asString() : "hero_" + std::to_string(id));
+    const Json::Value& image = Config::jsonForKey(
+        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", id).c_str(), "image", nullptr);
+    engine::Sprite* hero =
+        FrameSprite::create(image.isString() ? image.asString() : "hero_" + std::to_string(id));
     hero->setPosition(centre);
     hero->setScale(0);
     addChild(hero, 2, std::string("sprite_center"));

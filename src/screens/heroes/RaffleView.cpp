@@ -57,8 +57,8 @@ bool heroUnlocked(int hero) {
 }
 
 std::string heroName(int hero) {
-    const Json::Value& name =
-        Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
+    const Json::Value& name = Config::jsonForKey(
+        "ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(), "name", nullptr);
     return Config::localString(name.isString() ? name.asString() : "");
 }
 
@@ -71,7 +71,8 @@ engine::Scene* runningScene() {
 }
 
 engine::Vec2 worldPositionOf(engine::Node* node) {
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 
 void dispatch(const char* name, void* payload = nullptr) {
@@ -178,9 +179,11 @@ int RaffleView::chooseHero(engine::Array* pool) {
 
 int RaffleView::choosePro(engine::Array* pool) {
     const int grade = gradeOfRoll(CommonUtiles::myRand_0_1());
-    engine::Array* candidates = CommonUtiles::arrayWithKeyValue(pool, "grade", CommonUtiles::formatString("%d", grade));
+    engine::Array* candidates =
+        CommonUtiles::arrayWithKeyValue(pool, "grade", CommonUtiles::formatString("%d", grade));
     if (!candidates || candidates->count() == 0) return -1;
-    return tagOf(candidates->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % candidates->count())));
+    return tagOf(
+        candidates->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % candidates->count())));
 }
 
 // ---- build ----
@@ -210,7 +213,8 @@ bool RaffleView::init() {
     _heroBoard->setPosition(210, 258);
     _proBoard->setPosition(556, 258);
     for (RaffleTemplate* board : {_heroBoard, _proBoard}) {
-        board->setDelegate([this](RaffleTemplate* b, RaffleTemplate::Event e) { raffleTemplateCallback(b, e); });
+        board->setDelegate(
+            [this](RaffleTemplate* b, RaffleTemplate::Event e) { raffleTemplateCallback(b, e); });
         addChild(board);
     }
 
@@ -244,7 +248,8 @@ engine::Array* RaffleView::poolArray(engine::Array*& cache, const char* key, boo
     engine::UserDefault* store = engine::UserDefault::getInstance();
     std::vector<int> tags = parsePool(store->getStringForKey(key));
     if (!(heroes ? isHeroPoolValid(tags) : isItemPoolValid(tags))) {
-        if (!tags.empty()) engine::log(engine::LogLevel::Warning, "raffle", std::string("stored pool replaced: ") + key);
+        if (!tags.empty())
+            engine::log(engine::LogLevel::Warning, "raffle", std::string("stored pool replaced: ") + key);
         if (heroes)
             updateHerosInfo();
         else
@@ -337,8 +342,8 @@ void RaffleView::getHerosBtnPressed() {
     GameData* data = GameData::shareData();
     if (data->getMer() <= kHeroCost - 1 && data->getFreeRaffleHeroCount() <= 0) {
         ToastView::createText(
-            Config::localString(
-                CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {std::to_string(kHeroCost)})),
+            Config::localString(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"),
+                                                           {std::to_string(kHeroCost)})),
             2);
         return;
     }
@@ -370,8 +375,8 @@ void RaffleView::getProsBtnPressed() {
     GameData* data = GameData::shareData();
     if (data->getMer() <= kItemCost - 1 && data->getFreeRaffleProCount() <= 0) {
         ToastView::createText(
-            Config::localString(
-                CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"), {std::to_string(kItemCost)})),
+            Config::localString(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"),
+                                                           {std::to_string(kItemCost)})),
             2);
         return;
     }
@@ -400,12 +405,16 @@ void RaffleView::getProsBtnPressed() {
 
 void RaffleView::getHero(int tag) {
     _heroBtn->setEnabled(false);
-    if (!_heroBoard->runToId(tag, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4)) _heroBtn->setEnabled(true);
+    if (!_heroBoard->runToId(
+            tag, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4))
+        _heroBtn->setEnabled(true);
 }
 
 void RaffleView::getPro(int kind) {
     _proBtn->setEnabled(false);
-    if (!_proBoard->runToId(kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4)) _proBtn->setEnabled(true);
+    if (!_proBoard->runToId(
+            kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4))
+        _proBtn->setEnabled(true);
 }
 
 void RaffleView::updateGetBtn() {
@@ -432,11 +441,13 @@ void RaffleView::grantItem(int kind) {
     GameData* data = GameData::shareData();
     engine::Dictionary* info = data->getProInfoByTag(kind);
     if (!info) {
-        engine::log(engine::LogLevel::Warning, "raffle", "no item kind " + std::to_string(kind) + " to grant");
+        engine::log(engine::LogLevel::Warning, "raffle",
+                    "no item kind " + std::to_string(kind) + " to grant");
         return;
     }
-    std::string message = CommonUtiles::fillTemplate(Config::localString("shop_view_alert_get_pro"),
-                                                     {Config::localString(info->valueForKey("name")->getCString())});
+    std::string message =
+        CommonUtiles::fillTemplate(Config::localString("shop_view_alert_get_pro"),
+                                   {Config::localString(info->valueForKey("name")->getCString())});
     const int type = data->getProTypeByTag(kind);
     const int place = GameTool::addNewProToStore(kind, false);
     if (data->getStoreIsFullOfType(type))
@@ -522,7 +533,8 @@ void RaffleView::showTutorial(int step) {
         // Draws: one myRand for the entry that makes room for hero 24, when it is missing.
         const std::vector<int> tags = tagsOf(pool);
         if (std::find(tags.begin(), tags.end(), kTutorialHero) == tags.end()) {
-            if (pool->count() > 0) pool->removeObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % pool->count()));
+            if (pool->count() > 0)
+                pool->removeObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % pool->count()));
             if (engine::Dictionary* entry = data->getHeroInfoByTag(kTutorialHero)) pool->addObject(entry);
         }
         _heroBoard->load(RaffleUnit::kTypeHero, pool);
@@ -530,7 +542,8 @@ void RaffleView::showTutorial(int step) {
             if (type == TouchType::BEGAN) Config::playBtnSound();
             if (type != TouchType::ENDED) return;
             _heroBtn->setEnabled(false);
-            if (_heroBoard->runToId(kTutorialHero, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4))
+            if (_heroBoard->runToId(
+                    kTutorialHero, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4))
                 StuckView::getInstance()->load(false);
             else
                 _heroBtn->setEnabled(true);
@@ -554,9 +567,11 @@ void RaffleView::showTutorial(int step) {
             // Draws: one myRand for the grade-1 item of the pool.
             engine::Array* ones = CommonUtiles::arrayWithKeyValue(getProInfos(), "grade", "1");
             if (ones && ones->count() > 0) {
-                const int kind = tagOf(ones->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % ones->count())));
+                const int kind =
+                    tagOf(ones->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % ones->count())));
                 _proBtn->setEnabled(false);
-                if (_proBoard->runToId(kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4))
+                if (_proBoard->runToId(
+                        kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4))
                     StuckView::getInstance()->load(false);
                 else
                     _proBtn->setEnabled(true);

@@ -45,8 +45,8 @@ void dispatch(const char* name) {
 void videoFinished(vnAdsManagerCC::State state, const StringMap& reward) {
     if (state == vnAdsManagerCC::kCompleted) {
         const int amount = vnAdsManagerCC::rewardPointAmount(reward);
-        ToastView::createText(CommonUtiles::fillTemplate(Config::localString("get_honor_alert"), {std::to_string(amount)}),
-                              2);
+        ToastView::createText(
+            CommonUtiles::fillTemplate(Config::localString("get_honor_alert"), {std::to_string(amount)}), 2);
         GameData::shareData()->earnMer(amount);
         dispatch("UpdateMerShowNotification");
         if (AudioShortcutsHook* audio = FoundationHooks::audio()) audio->playEffect("buy", false, 1, 0, 1);
@@ -104,7 +104,8 @@ bool ShopView::init() {
     auto* closeBtn = engine::extension::ControlButton::create(close ? close : engine::Scale9Sprite::create());
     closeBtn->setAdjustBackgroundImage(false);
     closeBtn->setZoomOnTouchDown(true);
-    closeBtn->addTargetWithActionForControlEvents(this, &ShopView::viewExit, Control::EventType::TOUCH_UP_INSIDE);
+    closeBtn->addTargetWithActionForControlEvents(this, &ShopView::viewExit,
+                                                  Control::EventType::TOUCH_UP_INSIDE);
     closeBtn->setPosition(731, 504);
     closeBtn->setName("btn_close");
     addChild(closeBtn, 10000);
@@ -141,16 +142,19 @@ void ShopView::initContents() {
     _container = engine::Node::create();
     addChild(_container, 0);
     vnAdsManagerCC* ads = vnAdsManagerCC::getInstance();
-    if (PlatformHelper::isVideoAtPlaceEnable("shop") && (ads->isVideoReady() || ads->isIntegralWallEnable())) {
-        _videoBtn = engine::ui::Button::create("shop_unit_free_video.png", "", "", engine::ui::TextureResType::PLIST);
+    if (PlatformHelper::isVideoAtPlaceEnable("shop") &&
+        (ads->isVideoReady() || ads->isIntegralWallEnable())) {
+        _videoBtn =
+            engine::ui::Button::create("shop_unit_free_video.png", "", "", engine::ui::TextureResType::PLIST);
         _videoBtn->setPressedActionEnabled(false);
         _videoBtn->setPosition(engine::Vec2(212, 309.3f));
-        engine::Label* free = engine::Label::createWithSystemFont(Config::localString("free"), Config::fontName(), 20);
+        engine::Label* free =
+            engine::Label::createWithSystemFont(Config::localString("free"), Config::fontName(), 20);
         free->setPosition(220, 84);
         _videoBtn->addChild(free);
-        engine::Label* text =
-            engine::Label::createWithSystemFont(Config::localString("watch video get free honor"), Config::fontName(), 18,
-                                                engine::Size(164, 0), engine::TextHAlignment::LEFT);
+        engine::Label* text = engine::Label::createWithSystemFont(
+            Config::localString("watch video get free honor"), Config::fontName(), 18, engine::Size(164, 0),
+            engine::TextHAlignment::LEFT);
         text->setPosition(218, 37);
         _videoBtn->addChild(text);
         _videoBtn->addTouchEventListener([this](engine::Ref* sender, TouchType type) {
@@ -199,7 +203,8 @@ void ShopView::showRaffleView() {
 
 engine::Node* ShopView::typeBtnWithStr(const std::string& frame) {
     engine::Scale9Sprite* background = engine::Scale9Sprite::createWithSpriteFrameName("shop_typeBtn.png");
-    auto* button = engine::extension::ControlButton::create(background ? background : engine::Scale9Sprite::create());
+    auto* button =
+        engine::extension::ControlButton::create(background ? background : engine::Scale9Sprite::create());
     button->setZoomOnTouchDown(false);
     engine::Sprite* face = FrameSprite::create(frame);
     face->setPosition(button->getContentSize().width / 2, button->getContentSize().height / 2);
@@ -220,7 +225,8 @@ void ShopView::updateMerShow() {
         def._fontFillColor = Config::fontColor0();
         def = Config::setStrokeDefine(Config::setShadowDefine(def));
         const engine::Vec2 at = CommonUtiles::pointMake(0.5f, 48.5f, 16, getContentSize());
-        engine::Label* title = engine::Label::createWithFontDefinition(Config::localString("honor") + ": ", def);
+        engine::Label* title =
+            engine::Label::createWithFontDefinition(Config::localString("honor") + ": ", def);
         title->setAnchorPoint(engine::Vec2(1, 0.5f));
         title->setPosition(at);
         addChild(title, 10000);
@@ -251,16 +257,18 @@ void ShopView::onEnter() {
     Node::onEnter();
     setOpacity(0);
     runAction(engine::Sequence::create(engine::FadeTo::create(0.2f, 255), engine::CallFunc::create([this]() {
-        const int id = StoryDialogManager::getIdOfTutorial(4);
-        if (!StoryDialogManager::getInstance()->needToPlay(id) || !getParent()) return;
-        StoryDialog* story = StoryDialog::createWithId(id);
-        if (!story) return;
-        getParent()->addChild(story, 10000);
-        engine::RefPtr<ShopView> self(this);
-        story->setCallback([self](StoryDialog*, int) {
-            if (self->isRunning()) self->showTutorial(0);
-        });
-    })));
+                                           const int id = StoryDialogManager::getIdOfTutorial(4);
+                                           if (!StoryDialogManager::getInstance()->needToPlay(id) ||
+                                               !getParent())
+                                               return;
+                                           StoryDialog* story = StoryDialog::createWithId(id);
+                                           if (!story) return;
+                                           getParent()->addChild(story, 10000);
+                                           engine::RefPtr<ShopView> self(this);
+                                           story->setCallback([self](StoryDialog*, int) {
+                                               if (self->isRunning()) self->showTutorial(0);
+                                           });
+                                       })));
 }
 
 void ShopView::showTutorial(int step) {
@@ -272,7 +280,8 @@ void ShopView::showTutorial(int step) {
         typeBtnPressed(_raffleTab, type);
     });
     finger->setPosition(_raffleTab->getParent()->convertToWorldSpace(_raffleTab->getPosition()));
-    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(finger, 10000);
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene())
+        scene->addChild(finger, 10000);
 }
 
 void ShopView::viewExit(engine::Ref*, Control::EventType) {

@@ -140,8 +140,10 @@ bool SmithLayer::init() {
     return true;
 }
 
-engine::ui::Button* SmithLayer::actionButton(const std::string& title, void (SmithLayer::*action)(engine::Ref*)) {
-    auto* button = engine::ui::Button::create("pb_btn_0.png", "pb_btn_0_s.png", "", engine::ui::TextureResType::PLIST);
+engine::ui::Button* SmithLayer::actionButton(const std::string& title,
+                                             void (SmithLayer::*action)(engine::Ref*)) {
+    auto* button =
+        engine::ui::Button::create("pb_btn_0.png", "pb_btn_0_s.png", "", engine::ui::TextureResType::PLIST);
     button->setTitleFontName(Config::fontName());
     button->setTitleFontSize(26);
     button->setTitleText(title);
@@ -169,7 +171,8 @@ void SmithLayer::initEnhanceNode() {
     _enhanceBtn->setPosition(engine::Vec2(262, 67));
     _enhanceNode->addChild(_enhanceBtn);
 
-    _costLabel = engine::Label::createWithSystemFont(Config::localString("smith_mer_cost"), Config::fontName(), 26);
+    _costLabel =
+        engine::Label::createWithSystemFont(Config::localString("smith_mer_cost"), Config::fontName(), 26);
     _costLabel->setColor(engine::Color3B(255, 233, 198));
     _costLabel->setPosition(262, 122);
     _costLabel->setVisible(false);
@@ -193,7 +196,8 @@ void SmithLayer::initSellNode() {
     _sellBtn->setPosition(engine::Vec2(262, 67));
     _sellNode->addChild(_sellBtn);
 
-    _gainLabel = engine::Label::createWithSystemFont(Config::localString("smith_mer_get"), Config::fontName(), 26);
+    _gainLabel =
+        engine::Label::createWithSystemFont(Config::localString("smith_mer_get"), Config::fontName(), 26);
     _gainLabel->setColor(engine::Color3B(129, 255, 0));
     _gainLabel->setPosition(262, 122);
     _gainLabel->setVisible(false);
@@ -225,8 +229,9 @@ void SmithLayer::initTabs() {
         engine::Sprite* selected = FrameSprite::create(frame);
         normal->setOpacity(0);
         selected->setOpacity(0);
-        engine::MenuItemSprite* tab = engine::MenuItemSprite::create(
-            normal, selected, FrameSprite::create(frame), [this](engine::Ref* sender) { showTypeBtnPressed(sender); });
+        engine::MenuItemSprite* tab =
+            engine::MenuItemSprite::create(normal, selected, FrameSprite::create(frame),
+                                           [this](engine::Ref* sender) { showTypeBtnPressed(sender); });
         tab->setTag(tag);
         tab->setPosition(at);
         engine::Label* label =
@@ -238,10 +243,10 @@ void SmithLayer::initTabs() {
         tab->addChild(label);
         return tab;
     };
-    _composeTab = make("smith_showBtn0_s.png", kSmithShowCompose, engine::Vec2(61, 484), "smith_compose", true,
-                       engine::Vec2(64, 53));
-    _enhanceTab = make("smith_showBtn1_s.png", kSmithShowEnhance, engine::Vec2(174, 497), "smith_enhance", false,
-                       engine::Vec2(64, 28));
+    _composeTab = make("smith_showBtn0_s.png", kSmithShowCompose, engine::Vec2(61, 484), "smith_compose",
+                       true, engine::Vec2(64, 53));
+    _enhanceTab = make("smith_showBtn1_s.png", kSmithShowEnhance, engine::Vec2(174, 497), "smith_enhance",
+                       false, engine::Vec2(64, 28));
     _sellTab = make("smith_showBtn1_s.png", kSmithShowSell, engine::Vec2(287, 497), "smith_sell", false,
                     engine::Vec2(64, 28));
     _enhanceTab->setEnabled(false);
@@ -571,7 +576,9 @@ void SmithLayer::help() {
         pictures = {
             {"smith_enhance_help0.png", placeOf(_helpEnhanceSlot), {0.5f, 0.63f}, {0.53f, 0.67f}},
             {"smith_enhance_help1.png", placeOf(_helpEnhancePreview), {0.5f, 0.644f}, {0.52f, 0.67f}},
-            {"smith_enhance_help2.png", _bg->convertToWorldSpace(engine::Vec2(595, 390)), {0.139f, 0.299f},
+            {"smith_enhance_help2.png",
+             _bg->convertToWorldSpace(engine::Vec2(595, 390)),
+             {0.139f, 0.299f},
              {0.14f, 0.3f}},
             {"smith_enhance_help3.png", placeOf(_helpCostLabel), {0.472f, 0.224f}, {0.48f, 0.2f}},
         };

@@ -46,8 +46,8 @@ void playEffect(const char* name) {
 
 bool SmithLayer::canLoad(bool selectionShownEmpty, bool selectionHasRow, bool hasEmptySlot, int loadedCount,
                          int loadedGrade, int rowGrade) {
-    return !selectionShownEmpty && selectionHasRow && hasEmptySlot && loadedCount < needCountOfGrade(loadedGrade) &&
-           (loadedGrade == -1 || rowGrade == loadedGrade);
+    return !selectionShownEmpty && selectionHasRow && hasEmptySlot &&
+           loadedCount < needCountOfGrade(loadedGrade) && (loadedGrade == -1 || rowGrade == loadedGrade);
 }
 
 std::vector<int> SmithLayer::composeCandidates(int grade, const std::vector<int>& consumedKinds) {
@@ -194,7 +194,8 @@ void SmithLayer::compose(engine::Ref*) {
         _storehouse->setDataWithTag(slot->getTag(), nullptr, true);
     const int place = GameTool::addNewProToStore(kind, true);
     const int index = _storehouse->getEmptyTag();
-    if (index != -1) _storehouse->setDataWithTag(index, GameData::shareData()->getProDataInStoreByTag(place), false);
+    if (index != -1)
+        _storehouse->setDataWithTag(index, GameData::shareData()->getProDataInStoreByTag(place), false);
 
     showComposeEffect(index, kind);
     for (int i = 0; i < kComposeSlots; ++i) {
@@ -219,19 +220,19 @@ void SmithLayer::showComposeEffect(int index, int kind) {
         node->setPosition(slot->getPosition());
         node->setName(CommonUtiles::formatString("effect%d", i));
         _composeNode->addChild(node, 1);
-        node->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f * i),
-                                                 engine::CallFunc::create([node]() {
-                                                     node->showEffectNode(true);
-                                                     node->showProSprite(false);
-                                                 })));
+        node->runAction(
+            engine::Sequence::create(engine::DelayTime::create(0.2f * i), engine::CallFunc::create([node]() {
+                                         node->showEffectNode(true);
+                                         node->showProSprite(false);
+                                     })));
         consumed.push_back(node);
     }
 
     auto gather = [this]() {
         playEffect("combine-item");
         for (int i = 0;; ++i) {
-            auto* node =
-                dynamic_cast<ComposeEffectNode*>(_composeNode->getChildByName(CommonUtiles::formatString("effect%d", i)));
+            auto* node = dynamic_cast<ComposeEffectNode*>(
+                _composeNode->getChildByName(CommonUtiles::formatString("effect%d", i)));
             if (!node) break;
             const int next = std::min(4, gradeOfKind(node->getProId()) + 1);
             node->runAction(engine::Sequence::create(
@@ -239,8 +240,8 @@ void SmithLayer::showComposeEffect(int index, int kind) {
                 engine::MoveTo::create(0.2f, kRingCentre), engine::ScaleTo::create(0.2f, 1),
                 engine::CallFunc::create(
                     [node, next]() { node->changeToColor(ComposeEffectNode::getColorOfGrade(next)); }),
-                engine::ScaleTo::create(0.2f, 1.4f), engine::DelayTime::create(1), engine::ScaleTo::create(0.2f, 1),
-                engine::RemoveSelf::create()));
+                engine::ScaleTo::create(0.2f, 1.4f), engine::DelayTime::create(1),
+                engine::ScaleTo::create(0.2f, 1), engine::RemoveSelf::create()));
         }
     };
     auto result = [this, index, kind]() {
@@ -264,9 +265,10 @@ void SmithLayer::showComposeEffect(int index, int kind) {
             engine::ScaleTo::create(0.2f, 1), engine::CallFunc::create([kind]() {
                 ToastView* toast = ToastView::create();
                 if (toast)
-                    toast->showText(CommonUtiles::fillTemplate(Config::localString("smith_layer_alert_get_pro"),
-                                                               {ProButton::getProLocalNameByType(kind)}),
-                                    2);
+                    toast->showText(
+                        CommonUtiles::fillTemplate(Config::localString("smith_layer_alert_get_pro"),
+                                                   {ProButton::getProLocalNameByType(kind)}),
+                        2);
             }),
             engine::DelayTime::create(1), engine::ScaleTo::create(0.4f, 4), engine::FadeOut::create(0.2f),
             engine::CallFunc::create([this, index]() {
@@ -277,6 +279,7 @@ void SmithLayer::showComposeEffect(int index, int kind) {
             engine::RemoveSelf::create()));
     };
     const float c = static_cast<float>(consumed.size());
-    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f * (c + 1)), engine::CallFunc::create(gather),
-                                       engine::DelayTime::create(1.9f), engine::CallFunc::create(result)));
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.2f * (c + 1)),
+                                       engine::CallFunc::create(gather), engine::DelayTime::create(1.9f),
+                                       engine::CallFunc::create(result)));
 }

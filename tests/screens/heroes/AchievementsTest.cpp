@@ -55,7 +55,8 @@ TEST_F(AchievementsTest, RowStatesAndRewards) {
         bool enabled;
         std::string title;
         bool mark;
-    } states[] = {{-1, false, "not reached", false}, {0, true, "reached", false}, {1, false, "received", true}};
+    } states[] = {
+        {-1, false, "not reached", false}, {0, true, "reached", false}, {1, false, "received", true}};
     for (const auto& s : states) {
         const AchiveUnit::ButtonState b = AchiveUnit::buttonStateOf(s.state);
         EXPECT_EQ(b.enabled, s.enabled) << s.state;
@@ -107,9 +108,11 @@ TEST_F(AchievementsTest, ARandomItemOfAGradeFollowsTheTypeWeights) {
 
     // A table with grade-1 weapons and adornments only: their weights 0.3 and 0.2 share the roll.
     std::string kinds;
-    for (const auto& [tag, type, grade] : std::vector<std::tuple<int, int, int>>{{0, 0, 1}, {1, 1, 1}, {2, 0, 2}})
-        kinds += "<dict><key>tag</key><integer>" + std::to_string(tag) + "</integer><key>name</key><string>pro_" +
-                 std::to_string(tag) + "</string><key>type</key><integer>" + std::to_string(type) +
+    for (const auto& [tag, type, grade] :
+         std::vector<std::tuple<int, int, int>>{{0, 0, 1}, {1, 1, 1}, {2, 0, 2}})
+        kinds += "<dict><key>tag</key><integer>" + std::to_string(tag) +
+                 "</integer><key>name</key><string>pro_" + std::to_string(tag) +
+                 "</string><key>type</key><integer>" + std::to_string(type) +
                  "</integer><key>grade</key><integer>" + std::to_string(grade) +
                  "</integer><key>owner</key><integer>-1</integer></dict>";
     fixtureFile("data/proInfo.plist", plist("<array>" + kinds + "</array>"));
@@ -184,14 +187,20 @@ TEST_F(AchievementsTest, EachRewardKindIsGrantedOnceReachedAndTheRowTurnsReceive
         const rewardtest::Changes changed = changes(before, dump());
         EXPECT_EQ(tablesOf(changed), c.tables);
         const std::string id = std::to_string(c.id);
-        EXPECT_EQ(changed.at("achievementTable"), (std::vector<std::string>{"-" + id + "|0", "+" + id + "|1"}));
+        EXPECT_EQ(changed.at("achievementTable"),
+                  (std::vector<std::string>{"-" + id + "|0", "+" + id + "|1"}));
         EXPECT_EQ(toastText(), c.toast);
         EXPECT_EQ(recorder.count("buy"), 1);
         EXPECT_FALSE(row->getButton()->isEnabled());
         EXPECT_EQ(row->getButton()->getTitleText(), "Received");
         EXPECT_TRUE(row->getLayout()->findChildByNameRecursive("spt_flag_get")->isVisible());
-        if (c.id == 0) EXPECT_EQ(changed.at("game_data"), (std::vector<std::string>{"-game_mer|1000", "+game_mer|1500"}));
-        if (c.id == 1) EXPECT_EQ(changed.at("heroData"), (std::vector<std::string>{"-22|0|0|0|0", "+22|0|0|1|0"}));
+        if (c.id == 0) {
+            EXPECT_EQ(changed.at("game_data"),
+                      (std::vector<std::string>{"-game_mer|1000", "+game_mer|1500"}));
+        }
+        if (c.id == 1) {
+            EXPECT_EQ(changed.at("heroData"), (std::vector<std::string>{"-22|0|0|0|0", "+22|0|0|1|0"}));
+        }
         if (c.id == 9) {
             ASSERT_EQ(changed.at("proTable").size(), 1u);
             EXPECT_NE(changed.at("proTable")[0].find("|41|3|0"), std::string::npos); // enhanced, no rolls
@@ -204,12 +213,13 @@ TEST_F(AchievementsTest, EachRewardKindIsGrantedOnceReachedAndTheRowTurnsReceive
 }
 
 TEST_F(AchievementsTest, ASetIsExchangedWhileEnoughPiecesAreHeld) {
-    fixtureFile("data/gather_info.plist",
-                plist("<dict><key>0</key><dict><key>pros</key><array><dict><key>id</key><string>5</string>"
-                      "<key>count</key><string>3</string></dict></array><key>reward</key><dict><key>honor</key>"
-                      "<string>100</string></dict></dict><key>1</key><dict><key>pros</key><array><dict><key>id</key>"
-                      "<string>6</string><key>count</key><string>1</string></dict></array><key>reward</key><dict>"
-                      "<key>pro_grade</key><string>1</string></dict></dict></dict>"));
+    fixtureFile(
+        "data/gather_info.plist",
+        plist("<dict><key>0</key><dict><key>pros</key><array><dict><key>id</key><string>5</string>"
+              "<key>count</key><string>3</string></dict></array><key>reward</key><dict><key>honor</key>"
+              "<string>100</string></dict></dict><key>1</key><dict><key>pros</key><array><dict><key>id</key>"
+              "<string>6</string><key>count</key><string>1</string></dict></array><key>reward</key><dict>"
+              "<key>pro_grade</key><string>1</string></dict></dict></dict>"));
     GatherManager::getInstance()->addGather(5, 7);
     GatherManager::getInstance()->addGather(6, 1);
     AchiveLayer* screen = open();
@@ -254,12 +264,14 @@ TEST_F(AchievementsTest, ASetIsExchangedWhileEnoughPiecesAreHeld) {
 }
 
 TEST_F(AchievementsTest, RewardsNamingWhatTheTablesLackChangeNothing) {
-    fixtureFile("data/achievement_info.plist",
-                plist("<dict><key>0</key><dict><key>title</key><string>Lost Relic</string><key>info</key>"
-                      "<string>A kind no table holds.</string><key>reward</key><dict><key>pro</key>"
-                      "<integer>999</integer></dict></dict><key>1</key><dict><key>title</key><string>Stranger</string>"
-                      "<key>info</key><string>A hero no table holds.</string><key>reward</key><dict><key>hero</key>"
-                      "<integer>99</integer></dict></dict></dict>"));
+    fixtureFile(
+        "data/achievement_info.plist",
+        plist(
+            "<dict><key>0</key><dict><key>title</key><string>Lost Relic</string><key>info</key>"
+            "<string>A kind no table holds.</string><key>reward</key><dict><key>pro</key>"
+            "<integer>999</integer></dict></dict><key>1</key><dict><key>title</key><string>Stranger</string>"
+            "<key>info</key><string>A hero no table holds.</string><key>reward</key><dict><key>hero</key>"
+            "<integer>99</integer></dict></dict></dict>"));
     AchievementData* records = AchievementData::getInstance();
     records->setAchieveState(AchievementData::kAchieveReached, 0);
     records->setAchieveState(AchievementData::kAchieveReached, 1);

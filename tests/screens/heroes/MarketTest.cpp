@@ -38,9 +38,7 @@ class MarketTest : public RewardScreenTest {
 };
 
 TEST_F(MarketTest, EachCitySellsItsGradeSortedByTypeInFileOrder) {
-    const struct {
-        int city, grade;
-    } cities[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
+    const struct { int city, grade; } cities[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {-1, 0}};
     for (const auto& c : cities)
         EXPECT_EQ(ProChangeView::gradeOfCity(c.city), c.grade) << c.city;
 
@@ -50,16 +48,16 @@ TEST_F(MarketTest, EachCitySellsItsGradeSortedByTypeInFileOrder) {
             std::vector<int> expected;
             for (engine::Ref* obj : *data->prosInfo()) {
                 auto* kind = static_cast<engine::Dictionary*>(obj);
-                if (kind->valueForKey("grade")->intValue() == grade && kind->valueForKey("type")->intValue() == type)
+                if (kind->valueForKey("grade")->intValue() == grade &&
+                    kind->valueForKey("type")->intValue() == type)
                     expected.push_back(kind->valueForKey("tag")->intValue());
             }
-            EXPECT_EQ(tagsOf(ProChangeView::listOfGradeAndType(grade, type)), expected) << grade << " " << type;
+            EXPECT_EQ(tagsOf(ProChangeView::listOfGradeAndType(grade, type)), expected)
+                << grade << " " << type;
         }
     }
 
-    const struct {
-        int kinds, rows;
-    } rows[] = {{0, 0}, {1, 1}, {2, 1}, {5, 3}, {8, 4}};
+    const struct { int kinds, rows; } rows[] = {{0, 0}, {1, 1}, {2, 1}, {5, 3}, {8, 4}};
     for (const auto& r : rows)
         EXPECT_EQ(ProChangeView::rowsForCount(r.kinds), r.rows) << r.kinds;
 
@@ -107,7 +105,8 @@ TEST_F(MarketTest, BuyingWithExactlyThePriceLeavesNoHonourAndAPlainItem) {
 
     tapNode(sword);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(message(boxes()[0]), "Spend 150 honor on " + Config::localString("pro_" + std::to_string(kind)) + "?");
+    EXPECT_EQ(message(boxes()[0]),
+              "Spend 150 honor on " + Config::localString("pro_" + std::to_string(kind)) + "?");
     // Asking looks the store place up, which adds a free one when there is none.
     EXPECT_EQ(changes(before, dump()), (rewardtest::Changes{{"proStore", {"+0|-1"}}}));
     recorder.sounds.clear();
@@ -141,7 +140,8 @@ TEST_F(MarketTest, RefusedPurchasesChangeNothing) {
     EXPECT_EQ(boxes().size(), 1u);
     answer(0);
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(changes(before, dump()), (rewardtest::Changes{{"proStore", {"+0|-1"}}})); // the place lookup only
+    EXPECT_EQ(changes(before, dump()),
+              (rewardtest::Changes{{"proStore", {"+0|-1"}}})); // the place lookup only
 
     // Enough honour, then cancel.
     GameData::shareData()->setMer(150);

@@ -12,10 +12,11 @@
 #include "foundation/CommonUtiles.h"
 #include "foundation/GameData.h"
 #include "foundation/GameTool.h"
-#include "render/Sprite.h"
 #include "foundation/HeroModel.h"
 #include "foundation/PersistProxy.h"
+#include "foundation/StoryDialogManager.h"
 #include "foundation/ui/StuckView.h"
+#include "render/Sprite.h"
 #include "screens/campaign/StoryDialog.h"
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/HeroUpLayer.h"
@@ -79,14 +80,17 @@ class RaffleTest : public RewardScreenTest {
         return done();
     }
     // Waits until a draw's prize has gone (the busy guard is off again).
-    bool drawEnds() { return waitFor([] { return !guardUp(); }); }
+    bool drawEnds() {
+        return waitFor([] { return !guardUp(); });
+    }
 };
 
 TEST_F(RaffleTest, GradeRollAndHeroGrant) {
     const struct {
         float r;
         int grade;
-    } rolls[] = {{0, 4}, {0.01f, 4}, {0.0101f, 3}, {0.06f, 3}, {0.2f, 2}, {0.21f, 1}, {0.5f, 1}, {0.5001f, 0}, {1, 0}};
+    } rolls[] = {{0, 4},     {0.01f, 4}, {0.0101f, 3}, {0.06f, 3}, {0.2f, 2},
+                 {0.21f, 1}, {0.5f, 1},  {0.5001f, 0}, {1, 0}};
     for (const auto& r : rolls)
         EXPECT_EQ(RaffleView::gradeOfRoll(r.r), r.grade) << r.r;
     using G = RaffleView::HeroGrant;
@@ -124,10 +128,10 @@ TEST_F(RaffleTest, PrizeChoiceAmongEligibleEntries) {
     const struct {
         uint32_t roll, pick;
         int kind;
-    } draws[] = {{0x7fffffffu, 5, 0},  // r = 1: grade 0, its one entry
-                 {0x40000000u, 1, 9},  // r = 0.5: grade 1, its second entry
-                 {0x40000000u, 2, 8},  // wraps round the two
-                 {0x06666666u, 0, 26}, // r = 0.05: grade 3
+    } draws[] = {{0x7fffffffu, 5, 0},   // r = 1: grade 0, its one entry
+                 {0x40000000u, 1, 9},   // r = 0.5: grade 1, its second entry
+                 {0x40000000u, 2, 8},   // wraps round the two
+                 {0x06666666u, 0, 26},  // r = 0.05: grade 3
                  {0x00000001u, 0, -1}}; // r ~ 0: grade 4, none in the pool
     for (const auto& d : draws) {
         random->setScriptedSequence({d.roll, d.pick});
@@ -171,9 +175,15 @@ TEST_F(RaffleTest, SpinStepsByRule) {
     const Run behind = run(5, 2);
     EXPECT_EQ(behind.moves, 48 + 9);
     const std::vector<std::pair<int, float>> tail(behind.delays.end() - 9, behind.delays.end());
-    EXPECT_EQ(tail, (std::vector<std::pair<int, float>>{
-                        {6, 0.15f}, {7, 0.15f}, {8, 0.15f}, {9, 0.15f}, {10, 0.15f}, {11, 0.3f}, {0, 0.3f},
-                        {1, 0.3f}, {2, 0.15f}}));
+    EXPECT_EQ(tail, (std::vector<std::pair<int, float>>{{6, 0.15f},
+                                                        {7, 0.15f},
+                                                        {8, 0.15f},
+                                                        {9, 0.15f},
+                                                        {10, 0.15f},
+                                                        {11, 0.3f},
+                                                        {0, 0.3f},
+                                                        {1, 0.3f},
+                                                        {2, 0.15f}}));
 }
 
 TEST_F(RaffleTest, TheBoardSpinsOnTheClockAndStopsWhereTheRuleSays) {
@@ -192,7 +202,8 @@ TEST_F(RaffleTest, TheBoardSpinsOnTheClockAndStopsWhereTheRuleSays) {
         float now = 0, stoppedAt = -1;
         bool stopped = false;
         int lit = board->getLitIndex();
-        ASSERT_TRUE(board->runToId(board->getCell(cell)->getId(), [&](RaffleTemplate*) { stopped = true; }, 4));
+        ASSERT_TRUE(board->runToId(
+            board->getCell(cell)->getId(), [&](RaffleTemplate*) { stopped = true; }, 4));
         for (int f = 0; f < 900 && !stopped; ++f) {
             frames(1);
             now += 1.0f / 60;
@@ -212,8 +223,9 @@ TEST_F(RaffleTest, TheBoardSpinsOnTheClockAndStopsWhereTheRuleSays) {
     EXPECT_EQ(seen, std::vector<RaffleTemplate::Event>{RaffleTemplate::kEventStopped});
     EXPECT_EQ(recorder.count("blip"), 48);
     seconds(3); // the prize shows and goes
-    EXPECT_EQ(seen, (std::vector<RaffleTemplate::Event>{RaffleTemplate::kEventStopped, RaffleTemplate::kEventShown,
-                                                         RaffleTemplate::kEventGone}));
+    EXPECT_EQ(seen,
+              (std::vector<RaffleTemplate::Event>{RaffleTemplate::kEventStopped, RaffleTemplate::kEventShown,
+                                                  RaffleTemplate::kEventGone}));
 
     std::vector<std::pair<int, float>> toFive, toTwo;
     spin(5, toFive);
@@ -246,7 +258,7 @@ TEST_F(RaffleTest, PoolsLeaveTheLockedHeroOutAndBrokenStoredPoolsAreReplaced) {
         const char* text;
         bool hero, item;
     } pools[] = {
-        {"0,1,2,3,4,5,6,7,8,9,10,11", true, false},       // items of grades 0 and 1 only
+        {"0,1,2,3,4,5,6,7,8,9,10,11", true, false},      // items of grades 0 and 1 only
         {"0,1,2,3,4,8,9,10,16,17,26,40", false, true},   // items of every grade; no heroes 26, 40
         {"0,1,2,3,4,8,9,10,16,17,25", false, false},     // eleven
         {"0,1,2,3,4,8,9,10,16,17,26,999", false, false}, // a kind and a hero the tables lack
@@ -327,7 +339,8 @@ TEST_F(RaffleTest, SeededDrawsGrantWhatTheRawDrawsDerive) {
         for (int i = 0; i < 12; ++i)
             itemShown.push_back(take(itemPool));
         // The item: |raw as signed| x 2^-31 picks the grade, then an entry of it.
-        const float r = std::fabs(static_cast<float>(static_cast<int32_t>(raw[k++])) * (1.0f / 2147483648.0f));
+        const float r =
+            std::fabs(static_cast<float>(static_cast<int32_t>(raw[k++])) * (1.0f / 2147483648.0f));
         const int grade = r <= 0.01f ? 4 : r <= 0.06f ? 3 : r <= 0.2f ? 2 : r <= 0.5f ? 1 : 0;
         std::vector<int> ofGrade;
         for (int kind : itemShown)
@@ -340,7 +353,8 @@ TEST_F(RaffleTest, SeededDrawsGrantWhatTheRawDrawsDerive) {
         RaffleView* view = open();
         EXPECT_EQ(tagsOf(view->getHeroInfos()), heroShown);
         EXPECT_EQ(tagsOf(view->getProInfos()), itemShown);
-        const std::string itemsBefore = one("select count(*) from proTable where ptype=" + std::to_string(item));
+        const std::string itemsBefore =
+            one("select count(*) from proTable where ptype=" + std::to_string(item));
         view->getProsBtnPressed();
         ASSERT_TRUE(drawEnds());
         EXPECT_EQ(std::atoi(one("select count(*) from proTable where ptype=" + std::to_string(item)).c_str()),
@@ -369,7 +383,8 @@ TEST_F(RaffleTest, HeroGrantsNewOwnedAndCapped) {
                   "hero_up_layer_exit"});
 
     // A new hero: recruited, story 200 + hero, then its upgrade popup; closing it is announced.
-    const int fresh = tagsOf(view->getHeroInfos())[0] == 25 ? tagsOf(view->getHeroInfos())[1] : tagsOf(view->getHeroInfos())[0];
+    const int fresh = tagsOf(view->getHeroInfos())[0] == 25 ? tagsOf(view->getHeroInfos())[1]
+                                                            : tagsOf(view->getHeroInfos())[0];
     const bool owned = one("select unlock from heroData where tag=" + std::to_string(fresh)) == "1";
     ASSERT_FALSE(owned) << fresh;
     rewardtest::Dump before = dump();
@@ -398,7 +413,7 @@ TEST_F(RaffleTest, HeroGrantsNewOwnedAndCapped) {
     EXPECT_EQ(toastText(), "Hero " + h + " joined you!");
     tapNode(popup->getCloseBtn());
     EXPECT_EQ(events, (std::vector<std::string>{"UpdateMerShowNotification", "hero unlock notification " + h,
-                                                 "hero_up_layer_exit"}));
+                                                "hero_up_layer_exit"}));
     // Its cell now shows the owned background.
     const int cell = view->getHeroBoard()->indexOfId(fresh);
     EXPECT_EQ(view->getHeroBoard()->getCell(cell)->getBackground()->getSpriteFrameName(), "pb_proBg_1.png");
@@ -412,7 +427,8 @@ TEST_F(RaffleTest, HeroGrantsNewOwnedAndCapped) {
     ASSERT_TRUE(drawEnds());
     c = changes(before, dump());
     EXPECT_EQ(c.at("heroData"), (std::vector<std::string>{"-" + h + "|0|0|1|0", "+" + h + "|1|0|1|0"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"UpdateMerShowNotification", "hero upgrade notification " + h}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"UpdateMerShowNotification", "hero upgrade notification " + h}));
     EXPECT_NE(findNode<HeroUpAlertView>(scene, [](HeroUpAlertView*) { return true; }), nullptr);
     EXPECT_EQ(toastText(), "Hero " + h + " grew stronger!");
 
@@ -427,6 +443,24 @@ TEST_F(RaffleTest, HeroGrantsNewOwnedAndCapped) {
     c = changes(before, dump());
     EXPECT_EQ(tablesOf(c), (std::set<std::string>{"game_data"}));
     EXPECT_EQ(toastText(), "The hero is at the top level");
+}
+
+TEST_F(RaffleTest, ARecruitWithoutItsStoryStillOpensItsPopup) {
+    fixtureFile("data/DialogText.plist",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array/></plist>");
+    StoryDialogManager::destroyInstance();
+    GameData::shareData()->setFreeRaffleHeroCount(1);
+    RaffleView* view = open();
+    const int hero = tagsOf(view->getHeroInfos())[0] == 25 ? tagsOf(view->getHeroInfos())[1]
+                                                           : tagsOf(view->getHeroInfos())[0];
+    nextDrawPicks(view->getHeroInfos(), hero);
+    tapNode(view->getHeroBtn());
+    ASSERT_TRUE(drawEnds());
+    frames(2);
+    HeroUpLayer* popup = findNode<HeroUpLayer>(scene, [](HeroUpLayer*) { return true; });
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getHeroTag(), hero);
+    EXPECT_EQ(one("select unlock from heroData where tag=" + std::to_string(hero)), "1");
 }
 
 TEST_F(RaffleTest, FreeDrawsComeFirstAndAFullStoreStillTakesTheItem) {
@@ -446,7 +480,8 @@ TEST_F(RaffleTest, FreeDrawsComeFirstAndAFullStoreStillTakesTheItem) {
     ASSERT_TRUE(drawEnds());
     finishStory();
     rewardtest::Changes c = changes(before, dump());
-    EXPECT_EQ(c.at("game_data"), (std::vector<std::string>{"-qx_free_raffle_hero_count|1", "+qx_free_raffle_hero_count|0"}));
+    EXPECT_EQ(c.at("game_data"),
+              (std::vector<std::string>{"-qx_free_raffle_hero_count|1", "+qx_free_raffle_hero_count|0"}));
 
     // An item drawn into a store that already holds 96 items of its type: added all the same, the
     // toast says so.
@@ -465,11 +500,14 @@ TEST_F(RaffleTest, FreeDrawsComeFirstAndAFullStoreStillTakesTheItem) {
     tapNode(view->getProBtn());
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(view->getProBtn()->getTitleText(), "Random item");
-    auto card = [this] { return findNode<ProInfoView>(scene, [](ProInfoView* v) { return v->isTouchEnable(); }); };
+    auto card = [this] {
+        return findNode<ProInfoView>(scene, [](ProInfoView* v) { return v->isTouchEnable(); });
+    };
     ASSERT_TRUE(waitFor([&card] { return card() != nullptr; }));
     c = changes(before, dump());
     EXPECT_EQ(tablesOf(c), (std::set<std::string>{"game_data", "proStore", "proTable"}));
-    EXPECT_EQ(c.at("game_data"), (std::vector<std::string>{"-qx_free_raffle_pro_count|1", "+qx_free_raffle_pro_count|0"}));
+    EXPECT_EQ(c.at("game_data"),
+              (std::vector<std::string>{"-qx_free_raffle_pro_count|1", "+qx_free_raffle_pro_count|0"}));
     ASSERT_EQ(c.at("proTable").size(), 1u);
     EXPECT_NE(c.at("proTable")[0].find("|" + std::to_string(weapon) + "|0|0"), std::string::npos);
     EXPECT_EQ(toastText(), "No room for " + GameTool::storeNameOfType(type));
@@ -481,11 +519,13 @@ TEST_F(RaffleTest, TheTutorialGivesHero24ThenAGradeOneItemAtNoCost) {
     GameData* data = GameData::shareData();
     data->setValueForKey("", "raffle_free_hero_get");
     data->setValueForKey("", "raffle_free_pro_get");
-    engine::UserDefault::getInstance()->setStringForKey(RaffleView::kHeroPoolKey, "0,1,2,3,4,5,6,7,8,9,10,11");
+    engine::UserDefault::getInstance()->setStringForKey(RaffleView::kHeroPoolKey,
+                                                        "0,1,2,3,4,5,6,7,8,9,10,11");
     RaffleView* view = open();
     recordEvents({"hero_up_layer_exit"});
     auto finger = [this] {
-        return findNode<engine::ui::Widget>(scene, [](engine::ui::Widget* w) { return w->getChildByName("render"); });
+        return findNode<engine::ui::Widget>(
+            scene, [](engine::ui::Widget* w) { return w->getChildByName("render"); });
     };
     const rewardtest::Dump before = dump();
 
@@ -495,14 +535,16 @@ TEST_F(RaffleTest, TheTutorialGivesHero24ThenAGradeOneItemAtNoCost) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey(RaffleView::kHeroPoolKey),
               "0,1,2,3,4,5,6,7,8,9,10,11");
     ASSERT_NE(finger(), nullptr);
-    EXPECT_EQ(finger()->getPosition(), view->getHeroBtn()->getParent()->convertToWorldSpace(view->getHeroBtn()->getPosition()));
+    EXPECT_EQ(finger()->getPosition(),
+              view->getHeroBtn()->getParent()->convertToWorldSpace(view->getHeroBtn()->getPosition()));
     tapNode(finger());
     EXPECT_EQ(finger(), nullptr);
     EXPECT_TRUE(guardUp());
     ASSERT_TRUE(drawEnds());
     rewardtest::Changes c = changes(before, dump());
     EXPECT_EQ(c.at("heroData"), (std::vector<std::string>{"-24|0|0|0|0", "+24|0|0|1|0"}));
-    EXPECT_EQ(c.at("game_data"), (std::vector<std::string>{"-raffle_free_hero_get|", "+raffle_free_hero_get|1"}));
+    EXPECT_EQ(c.at("game_data"),
+              (std::vector<std::string>{"-raffle_free_hero_get|", "+raffle_free_hero_get|1"}));
     EXPECT_EQ(tablesOf(c), (std::set<std::string>{"game_data", "heroData"}));
 
     // When its popup closes, the item step: a grade-1 item of the pool, again at no cost.
@@ -514,7 +556,8 @@ TEST_F(RaffleTest, TheTutorialGivesHero24ThenAGradeOneItemAtNoCost) {
     EXPECT_EQ(events, std::vector<std::string>{"hero_up_layer_exit"});
     ASSERT_NE(finger(), nullptr);
     EXPECT_EQ(data->getValueForKey("raffle_free_pro_get"), "1");
-    EXPECT_EQ(finger()->getPosition(), view->getProBtn()->getParent()->convertToWorldSpace(view->getProBtn()->getPosition()));
+    EXPECT_EQ(finger()->getPosition(),
+              view->getProBtn()->getParent()->convertToWorldSpace(view->getProBtn()->getPosition()));
     const rewardtest::Dump afterHero = dump();
     tapNode(finger());
     ASSERT_TRUE(drawEnds());
@@ -537,7 +580,8 @@ TEST_F(RaffleTest, RefusedDrawsChangeNothing) {
     data->setMer(499);
     tapNode(view->getProBtn());
     EXPECT_EQ(toastText(), "You need 500 honor");
-    EXPECT_EQ(changes(before, dump()), (rewardtest::Changes{{"game_data", {"-game_mer|999", "+game_mer|499"}}}));
+    EXPECT_EQ(changes(before, dump()),
+              (rewardtest::Changes{{"game_data", {"-game_mer|999", "+game_mer|499"}}}));
 
     // Enough honour: cancelling either box draws nothing; a tap while a box is open opens no other.
     data->setMer(1000);

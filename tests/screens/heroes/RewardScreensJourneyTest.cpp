@@ -30,16 +30,15 @@ namespace {
 class RewardJourneyTest : public RewardScreenTest {
   protected:
     int honour() { return std::atoi(one("select value from game_data where key='game_mer'").c_str()); }
-    int count(const std::string& where) {
-        return std::atoi(one("select count(*) from " + where).c_str());
-    }
+    int count(const std::string& where) { return std::atoi(one("select count(*) from " + where).c_str()); }
     bool waitForGuard() {
         for (int f = 0; f < 12 * 60 && StuckView::getInstance()->getParent(); ++f)
             frames(1);
         return StuckView::getInstance()->getParent() == nullptr;
     }
     void finishStory() {
-        for (int i = 0; i < 20 && findNode<StoryDialog>(scene, [](StoryDialog* d) { return !d->hasEnded(); }); ++i) {
+        for (int i = 0; i < 20 && findNode<StoryDialog>(scene, [](StoryDialog* d) { return !d->hasEnded(); });
+             ++i) {
             tap(engine::Vec2(480, 320));
             frames(2);
         }

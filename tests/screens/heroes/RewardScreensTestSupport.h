@@ -122,8 +122,8 @@ class RewardScreenTest : public heroestest::HeroScreenTest {
         const std::filesystem::path path = std::filesystem::path(tmp.dir()) / "fixture" / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
-        engine::FileUtils::getInstance()->addSearchPath((std::filesystem::path(tmp.dir()) / "fixture").string() + "/",
-                                                        true);
+        engine::FileUtils::getInstance()->addSearchPath(
+            (std::filesystem::path(tmp.dir()) / "fixture").string() + "/", true);
         GameData::destroyInstance();
         Config::resetCachesForTests();
         AchievementData::destroyInstance();
@@ -189,12 +189,12 @@ class RewardScreenTest : public heroestest::HeroScreenTest {
     void recordEvents(std::initializer_list<const char*> names) {
         for (const char* name : names)
             director->getEventDispatcher()->addEventListenerWithFixedPriority(
-                engine::EventListenerCustom::create(name,
-                                                    [this, name](engine::EventCustom* e) {
-                                                        const int* hero = static_cast<const int*>(e->getUserData());
-                                                        events.push_back(std::string(name) +
-                                                                         (hero ? " " + std::to_string(*hero) : ""));
-                                                    }),
+                engine::EventListenerCustom::create(
+                    name,
+                    [this, name](engine::EventCustom* e) {
+                        const int* hero = static_cast<const int*>(e->getUserData());
+                        events.push_back(std::string(name) + (hero ? " " + std::to_string(*hero) : ""));
+                    }),
                 1);
     }
 

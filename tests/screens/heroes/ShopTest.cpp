@@ -48,7 +48,8 @@ class ShopTest : public RewardScreenTest {
         return shop;
     }
     engine::ui::Widget* finger() {
-        return findNode<engine::ui::Widget>(scene, [](engine::ui::Widget* w) { return w->getChildByName("render"); });
+        return findNode<engine::ui::Widget>(
+            scene, [](engine::ui::Widget* w) { return w->getChildByName("render"); });
     }
     std::vector<std::string> musicOps() const {
         std::vector<std::string> out;
@@ -179,7 +180,9 @@ TEST_F(ShopTest, WithoutAVideoTheOfferWallOrAToast) {
     // Switched off for the place, or nothing to show: the honour tab stays empty.
     const struct {
         bool ready, wall, place, button;
-    } builds[] = {{true, true, false, false}, {false, false, true, false}, {false, true, true, true},
+    } builds[] = {{true, true, false, false},
+                  {false, false, true, false},
+                  {false, true, true, true},
                   {true, false, true, true}};
     for (const auto& b : builds) {
         scriptAds(b.ready, b.wall, b.place);
@@ -195,7 +198,8 @@ TEST_F(ShopTest, WithoutAVideoTheOfferWallOrAToast) {
     EXPECT_EQ(javaCalls("showIntegralWall"), 1);
     EXPECT_EQ(StuckView::getInstance()->getParent(), nullptr);
     // Neither any longer: a toast.
-    host->script("com/orvantis/vnads/vnAdsManager", "isIntegralWallEnable", "()Z", engine::HostValue::ofBool(false));
+    host->script("com/orvantis/vnads/vnAdsManager", "isIntegralWallEnable", "()Z",
+                 engine::HostValue::ofBool(false));
     tapNode(shop->getVideoBtn());
     EXPECT_EQ(toastText(), "No video available now");
     EXPECT_EQ(javaCalls("showVideo"), 0);
@@ -208,7 +212,8 @@ TEST_F(ShopTest, ClosingPostsTheNotificationThenTheCustomEventAfterLeaving) {
     std::vector<std::string> heard;
     engine::Node* observer = engine::Node::create();
     engine::NotificationCenter::getInstance()->addObserver(
-        observer, [&](engine::Ref*) { heard.push_back(shop->getParent() ? "notification on stage" : "notification"); },
+        observer,
+        [&](engine::Ref*) { heard.push_back(shop->getParent() ? "notification on stage" : "notification"); },
         "PopBoxViewExitNotification");
     director->getEventDispatcher()->addEventListenerWithFixedPriority(
         engine::EventListenerCustom::create("shop_view_exit_notification",
@@ -227,7 +232,8 @@ TEST_F(ShopTest, TheUnlockButtonLeadsToAHeroDrawnTwiceWhoseNextLevelUpWritesLeve
     GameData* data = GameData::shareData();
     data->setMer(10000);
     const int hero = 7;
-    engine::UserDefault::getInstance()->setStringForKey(RaffleView::kHeroPoolKey, "0,1,2,3,5,6,7,8,9,10,12,13");
+    engine::UserDefault::getInstance()->setStringForKey(RaffleView::kHeroPoolKey,
+                                                        "0,1,2,3,5,6,7,8,9,10,12,13");
     HeroUpLayer* popup = HeroUpLayer::create(hero);
     ASSERT_NE(popup, nullptr);
     popup->setPosition(480, 320);
@@ -243,10 +249,12 @@ TEST_F(ShopTest, TheUnlockButtonLeadsToAHeroDrawnTwiceWhoseNextLevelUpWritesLeve
     for (int draw = 0; draw < 2; ++draw) {
         SCOPED_TRACE(draw);
         tapNode(lottery->getHeroBtn());
-        const std::vector<engine::Ref*> pool(lottery->getHeroInfos()->begin(), lottery->getHeroInfos()->end());
+        const std::vector<engine::Ref*> pool(lottery->getHeroInfos()->begin(),
+                                             lottery->getHeroInfos()->end());
         int at = -1;
         for (std::size_t i = 0; i < pool.size(); ++i)
-            if (static_cast<engine::Dictionary*>(pool[i])->valueForKey("tag")->intValue() == hero) at = static_cast<int>(i);
+            if (static_cast<engine::Dictionary*>(pool[i])->valueForKey("tag")->intValue() == hero)
+                at = static_cast<int>(i);
         ASSERT_NE(at, -1);
         engine::RandomSource::getInstance()->setScriptedSequence({static_cast<uint32_t>(at)});
         answer(0);
@@ -254,7 +262,8 @@ TEST_F(ShopTest, TheUnlockButtonLeadsToAHeroDrawnTwiceWhoseNextLevelUpWritesLeve
         finishStory();
         // The recruit's own popup opens over the scene; the result panel after the second draw.
         for (engine::Node* n : std::vector<engine::Node*>(scene->getChildren()))
-            if (n != popup && (dynamic_cast<HeroUpLayer*>(n) || dynamic_cast<HeroUpAlertView*>(n))) n->removeFromParent();
+            if (n != popup && (dynamic_cast<HeroUpLayer*>(n) || dynamic_cast<HeroUpAlertView*>(n)))
+                n->removeFromParent();
     }
     EXPECT_EQ(one("select unlock || '|' || lv from heroData where tag=7"), "1|1");
     EXPECT_FALSE(popup->getUnlockBtn()->isVisible());

@@ -37,7 +37,8 @@ class SmithTest : public RewardScreenTest {
         tapNode(button);
     }
     std::string slotRow(int slot) {
-        return one("select tag || '|' || ptype || '|' || plv from proTable where tag=" + std::to_string(slot));
+        return one("select tag || '|' || ptype || '|' || plv from proTable where tag=" +
+                   std::to_string(slot));
     }
     static int infoNodes(engine::Node* owner, int tag) {
         auto* view = dynamic_cast<engine::extension::ScrollView*>(owner->getChildByTag(tag));
@@ -51,15 +52,18 @@ TEST_F(SmithTest, LoadRuleAndComposeCandidates) {
         int count, loadedGrade, rowGrade;
         bool load;
     } cases[] = {
-        {false, true, true, 0, -1, 2, true},  {true, true, true, 0, -1, 2, false}, // already in a slot
-        {false, false, true, 0, -1, -1, false},                                     // empty grid button
+        {false, true, true, 0, -1, 2, true},    {true, true, true, 0, -1, 2, false}, // already in a slot
+        {false, false, true, 0, -1, -1, false},                                      // empty grid button
         {false, true, false, 4, 0, 0, false},                                        // no free slot
-        {false, true, true, 4, 0, 0, true},   {false, true, true, 4, 0, 1, false}, // another grade
-        {false, true, true, 2, 4, 4, true},   {false, true, true, 3, 4, 4, false}, // grade 4 takes three
+        {false, true, true, 4, 0, 0, true},     {false, true, true, 4, 0, 1, false}, // another grade
+        {false, true, true, 2, 4, 4, true},     {false, true, true, 3, 4, 4, false}, // grade 4 takes three
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SmithLayer::canLoad(c.shownEmpty, c.hasRow, c.emptySlot, c.count, c.loadedGrade, c.rowGrade), c.load)
-            << c.shownEmpty << c.hasRow << c.emptySlot << " " << c.count << " " << c.loadedGrade << " " << c.rowGrade;
+        EXPECT_EQ(
+            SmithLayer::canLoad(c.shownEmpty, c.hasRow, c.emptySlot, c.count, c.loadedGrade, c.rowGrade),
+            c.load)
+            << c.shownEmpty << c.hasRow << c.emptySlot << " " << c.count << " " << c.loadedGrade << " "
+            << c.rowGrade;
     for (int grade : {-1, 0, 1, 2, 3})
         EXPECT_EQ(SmithLayer::needCountOfGrade(grade), 5) << grade;
     EXPECT_EQ(SmithLayer::needCountOfGrade(4), 3);
@@ -111,7 +115,8 @@ TEST_F(SmithTest, EnhanceWithExactlyTheCostStopsInputForTheStrokes) {
     seconds(0.2f);
     EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
     EXPECT_EQ(recorder.count("proUpGrade"), 1);
-    EXPECT_NE(findNode<engine::ParticleSystemQuad>(smith->getEnhanceNode(), [](auto*) { return true; }), nullptr);
+    EXPECT_NE(findNode<engine::ParticleSystemQuad>(smith->getEnhanceNode(), [](auto*) { return true; }),
+              nullptr);
     EXPECT_EQ(smith->getCostLabel()->getString(), "Cost: 47"); // (90 + 100) x 0.25, truncated
 }
 
@@ -136,7 +141,8 @@ TEST_F(SmithTest, RefusedEnhancesAndSalesChangeNothing) {
     answer(1);
     EXPECT_EQ(dump(), rich);
     // The store place emptied behind the grid's back: the confirmed enhance spends nothing.
-    const int place = std::atoi(smith->getStorehouse()->getBtnDataByTag(0)->valueForKey("storetag")->getCString());
+    const int place =
+        std::atoi(smith->getStorehouse()->getBtnDataByTag(0)->valueForKey("storetag")->getCString());
     const int slot = GameData::shareData()->getProSlotInStoreByTag(place);
     tapNode(smith->getEnhanceBtn());
     GameData::shareData()->refProSlotToStore(-1, place);
@@ -153,7 +159,8 @@ TEST_F(SmithTest, RefusedEnhancesAndSalesChangeNothing) {
     tapNode(smith->getSellBtn());
     answer(1);
     EXPECT_EQ(dump(), rich);
-    const int swordPlace = std::atoi(smith->getStorehouse()->getBtnDataByTag(1)->valueForKey("storetag")->getCString());
+    const int swordPlace =
+        std::atoi(smith->getStorehouse()->getBtnDataByTag(1)->valueForKey("storetag")->getCString());
     tapNode(smith->getSellBtn());
     GameData::shareData()->refProSlotToStore(-1, swordPlace);
     const rewardtest::Dump gone = dump();
@@ -184,9 +191,7 @@ TEST_F(SmithTest, PreviewAtLevel19AndTheCapAt20) {
 }
 
 TEST_F(SmithTest, ASalePaysATenthOfThePriceAndEmptiesOnlyThePlace) {
-    const struct {
-        int kind, gain;
-    } sales[] = {{0, 15}, {8, 72}, {16, 360}, {26, 1250}, {40, 3750}};
+    const struct { int kind, gain; } sales[] = {{0, 15}, {8, 72}, {16, 360}, {26, 1250}, {40, 3750}};
     std::vector<int> slots;
     for (const auto& s : sales)
         slots.push_back(storeItem(s.kind));
@@ -198,16 +203,20 @@ TEST_F(SmithTest, ASalePaysATenthOfThePriceAndEmptiesOnlyThePlace) {
         SCOPED_TRACE(sales[i].kind);
         tapGrid(smith, static_cast<int>(i));
         EXPECT_EQ(smith->getGainLabel()->getString(), "Gain: " + std::to_string(sales[i].gain));
-        const std::string place = smith->getStorehouse()->getBtnDataByTag(static_cast<int>(i))->valueForKey("storetag")->getCString();
+        const std::string place = smith->getStorehouse()
+                                      ->getBtnDataByTag(static_cast<int>(i))
+                                      ->valueForKey("storetag")
+                                      ->getCString();
         const rewardtest::Dump before = dump();
         tapNode(smith->getSellBtn());
         answer(0);
         const rewardtest::Changes c = changes(before, dump());
         EXPECT_EQ(tablesOf(c), (std::set<std::string>{"game_data", "proStore"}));
-        EXPECT_EQ(c.at("game_data"), (std::vector<std::string>{"-game_mer|" + std::to_string(balance),
-                                                               "+game_mer|" + std::to_string(balance + sales[i].gain)}));
-        EXPECT_EQ(c.at("proStore"),
-                  (std::vector<std::string>{"-" + place + "|" + std::to_string(slots[i]), "+" + place + "|-1"}));
+        EXPECT_EQ(c.at("game_data"),
+                  (std::vector<std::string>{"-game_mer|" + std::to_string(balance),
+                                            "+game_mer|" + std::to_string(balance + sales[i].gain)}));
+        EXPECT_EQ(c.at("proStore"), (std::vector<std::string>{"-" + place + "|" + std::to_string(slots[i]),
+                                                              "+" + place + "|-1"}));
         balance += sales[i].gain;
         EXPECT_EQ(smith->getSellSlot()->ptype, -1);
         EXPECT_EQ(smith->getStorehouse()->getBtnByTag(static_cast<int>(i))->ptype, -1);
@@ -248,9 +257,16 @@ TEST_F(SmithTest, FiveGradeZeroItemsBecomeOneGradeOneItemWithRollsAfterTheShow) 
     EXPECT_EQ(GameData::shareData()->getProGradeByTag(kind), 1);
     EXPECT_EQ(cols[2] + cols[3], "01"); // level 0, with rolls
     // The five places emptied, the first of them holds the result.
-    std::vector<std::string> store{"-0|" + std::to_string(slots[0]), "-1|" + std::to_string(slots[1]),
-                                   "-2|" + std::to_string(slots[2]), "-3|" + std::to_string(slots[3]),
-                                   "-4|" + std::to_string(slots[4]), "+0|" + cols[0], "+1|-1", "+2|-1", "+3|-1", "+4|-1"};
+    std::vector<std::string> store{"-0|" + std::to_string(slots[0]),
+                                   "-1|" + std::to_string(slots[1]),
+                                   "-2|" + std::to_string(slots[2]),
+                                   "-3|" + std::to_string(slots[3]),
+                                   "-4|" + std::to_string(slots[4]),
+                                   "+0|" + cols[0],
+                                   "+1|-1",
+                                   "+2|-1",
+                                   "+3|-1",
+                                   "+4|-1"};
     EXPECT_EQ(c.at("proStore"), store);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(smith->getComposeSlot(i)->ptype, -1);
@@ -333,8 +349,9 @@ TEST_F(SmithTest, AComposeWithoutAnyKindToGiveKeepsItsSlotsLoaded) {
                  "</string><key>type</key><integer>" + std::to_string(tag % 4) +
                  "</integer><key>grade</key><integer>0</integer><key>maxlv</key><integer>20</integer>"
                  "<key>owner</key><integer>-1</integer></dict>";
-    fixtureFile("data/proInfo.plist", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>" +
-                                          kinds + "</array></plist>");
+    fixtureFile("data/proInfo.plist",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>" + kinds +
+                    "</array></plist>");
     for (int kind = 0; kind < 5; ++kind)
         storeItem(kind);
     SmithLayer* smith = open();
