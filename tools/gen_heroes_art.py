@@ -155,10 +155,7 @@ def write_groups(default_folder):
     folder = os.path.join(default_folder, "image")
     for group in REDRAWN_GROUPS:
         sheets, names = base.GROUPS[group]
-        per_sheet = (len(names) + len(sheets) - 1) // len(sheets) if names else 0
-        for i, sheet in enumerate(sheets):
-            part = names[i * per_sheet:(i + 1) * per_sheet]
-            qxart.write_sheet(folder, sheet, [(n + ".png", frame_canvas(n)) for n in part], base.SHEET_WIDTH)
+        qxart.write_group(folder, sheets, names, frame_canvas, base.SHEET_WIDTH)
 
 
 def write_item_pictures(default_folder):

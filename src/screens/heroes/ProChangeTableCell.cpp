@@ -22,38 +22,34 @@ void ProChangeTableCell::dropTile(ChangeUnit*& tile) {
     gone->removeFromParent();
 }
 
-void ProChangeTableCell::setLeft(int kind) {
+ChangeUnit* ProChangeTableCell::bindTile(ChangeUnit*& tile, int kind) {
     if (kind < 0) {
-        dropTile(_left);
-        return;
+        dropTile(tile);
+    } else if (tile) {
+        if (tile->getType() != kind) tile->updateWithType(kind);
+    } else {
+        tile = ChangeUnit::createWithType(kind);
+        return tile;
     }
-    if (_left) {
-        if (_left->getType() != kind) _left->updateWithType(kind);
-        return;
+    return nullptr;
+}
+
+void ProChangeTableCell::setLeft(int kind) {
+    if (ChangeUnit* made = bindTile(_left, kind)) {
+        const engine::Size size = made->getContentSize();
+        made->setPosition(size.width / 2 + 2, size.height / 2);
+        insert(made, 0);
     }
-    _left = ChangeUnit::createWithType(kind);
-    if (!_left) return;
-    const engine::Size size = _left->getContentSize();
-    _left->setPosition(size.width / 2 + 2, size.height / 2);
-    insert(_left, 0);
 }
 
 void ProChangeTableCell::setRigth(int kind) {
-    if (kind < 0) {
-        dropTile(_right);
-        return;
+    if (ChangeUnit* made = bindTile(_right, kind)) {
+        const engine::Size size = made->getContentSize();
+        const engine::Vec2 left =
+            _left ? _left->getPosition() : engine::Vec2(size.width / 2 + 2, size.height / 2);
+        made->setPosition(left.x + size.width + 10, left.y);
+        insert(made, getUnitCount());
     }
-    if (_right) {
-        if (_right->getType() != kind) _right->updateWithType(kind);
-        return;
-    }
-    _right = ChangeUnit::createWithType(kind);
-    if (!_right) return;
-    const engine::Size size = _right->getContentSize();
-    const engine::Vec2 left =
-        _left ? _left->getPosition() : engine::Vec2(size.width / 2 + 2, size.height / 2);
-    _right->setPosition(left.x + size.width + 10, left.y);
-    insert(_right, getUnitCount());
 }
 
 void ProChangeTableCell::changeUnitPressed(ChangeUnit* unit) {

@@ -26,6 +26,8 @@ class ProChangeTableCell : public VNTableViewCell {
     ChangeUnitDelegate* delegate = nullptr;
 
   protected:
+    // Rebinds or drops a tile; a tile it makes is returned for the caller to place and insert.
+    ChangeUnit* bindTile(ChangeUnit*& tile, int kind);
     // Removes a tile from the unit list and the cell.
     void dropTile(ChangeUnit*& tile);
 

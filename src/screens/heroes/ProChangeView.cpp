@@ -21,6 +21,7 @@
 #include "render/Sprite.h"
 #include "screens/heroes/ChangeUnit.h"
 #include "screens/heroes/FrameSprite.h"
+#include "screens/heroes/PopUpFrame.h"
 #include "screens/heroes/ProChangeTableCell.h"
 #include "ui/ControlButton.h"
 #include "ui/Menu.h"
@@ -97,25 +98,10 @@ bool ProChangeView::init() {
     _alertOpen = false;
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
-    engine::Sprite* frame = FrameSprite::create("pb_popup_box_mask.png");
-    setContentSize(frame->getContentSize());
+    PopUpFrame::addFrame(this, "pb_popup_box_mask.png");
     const engine::Size size = getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    frame->setPosition(centre);
-    addChild(frame, 10000);
-
-    engine::Sprite* backdrop = FrameSprite::create("viewBg.png");
-    const engine::Size screen = Config::ScreenSize(), picture = backdrop->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-        backdrop->setScale(2 * screen.width / picture.width, 2 * screen.height / picture.height);
-    backdrop->setPosition(centre);
-    addChild(backdrop, -1);
-
-    engine::Sprite* panel = engine::Sprite::create("image/darkBg.png");
-    if (!panel) panel = engine::Sprite::createPlaceholder("image/darkBg.png", engine::Size(520, 460));
-    panel->setPosition(481, 302);
-    panel->setScale(1.386f, 1.086f);
-    addChild(panel);
+    PopUpFrame::addBackdrop(this);
+    PopUpFrame::addDarkPanel(this, engine::Vec2(481, 302), 1.386f, 1.086f);
 
     initButtons();
 
@@ -126,10 +112,7 @@ bool ProChangeView::init() {
     updateMerShow();
 
     // Modal: nothing behind the market reacts.
-    auto* swallow = engine::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    PopUpFrame::swallowTouches(this);
     return true;
 }
 
@@ -162,14 +145,10 @@ void ProChangeView::initButtons() {
     _selectedTab = _tabs[0];
     if (_selectedTab) _selectedTab->setEnabled(false);
 
-    engine::Scale9Sprite* close = engine::Scale9Sprite::createWithSpriteFrameName("pb_close.png");
-    auto* closeBtn = engine::extension::ControlButton::create(close ? close : engine::Scale9Sprite::create());
-    closeBtn->setAdjustBackgroundImage(false);
-    closeBtn->setZoomOnTouchDown(true);
+    engine::extension::ControlButton* closeBtn = PopUpFrame::closeButton();
     closeBtn->addTargetWithActionForControlEvents(this, &ProChangeView::viewExit,
                                                   Control::EventType::TOUCH_UP_INSIDE);
     closeBtn->setPosition(834, 566);
-    closeBtn->setName("btn_close");
     addChild(closeBtn, 10000);
 }
 

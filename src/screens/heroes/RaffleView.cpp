@@ -339,82 +339,75 @@ void RaffleView::confirm(const std::string& text, const std::function<void()>& c
 }
 
 void RaffleView::getHerosBtnPressed() {
-    GameData* data = GameData::shareData();
-    if (data->getMer() <= kHeroCost - 1 && data->getFreeRaffleHeroCount() <= 0) {
-        ToastView::createText(
-            Config::localString(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"),
-                                                           {std::to_string(kHeroCost)})),
-            2);
-        return;
-    }
-    if (data->getFreeRaffleHeroCount() > 0) {
-        // A free draw goes first, even when the honour would do.
-        const int tag = chooseHero(getHeroInfos());
-        if (tag == -1 || _heroBoard->indexOfId(tag) == -1) return;
-        StuckView::getInstance()->load(false);
-        data->reduceFreeRaffleHeroCount(1);
-        getHero(tag);
-        updateGetBtn();
-        return;
-    }
-    confirm(CommonUtiles::fillTemplate(Config::localString("shop_view_alert_comfirm_recruit_hero"),
-                                       {std::to_string(kHeroCost)}),
-            [this]() {
-                GameData* data = GameData::shareData();
-                if (data->getMer() < kHeroCost) return;
-                const int tag = chooseHero(getHeroInfos());
-                if (tag == -1 || _heroBoard->indexOfId(tag) == -1) return;
-                StuckView::getInstance()->load(false);
-                data->costMer(kHeroCost);
-                dispatch("UpdateMerShowNotification");
-                getHero(tag);
-            });
+    drawPressed(true);
 }
 
 void RaffleView::getProsBtnPressed() {
+    drawPressed(false);
+}
+
+// A draw of a board: free while free draws of its kind are left (before any honour), else paid
+// after a confirmation; the prize is chosen before anything is spent and the busy guard holds
+// until the prize has gone. Too little honour and no free draw: a toast.
+void RaffleView::drawPressed(bool hero) {
     GameData* data = GameData::shareData();
-    if (data->getMer() <= kItemCost - 1 && data->getFreeRaffleProCount() <= 0) {
-        ToastView::createText(
-            Config::localString(CommonUtiles::fillTemplate(Config::localString("alert_not_enough_honor"),
-                                                           {std::to_string(kItemCost)})),
-            2);
+    const int cost = hero ? kHeroCost : kItemCost;
+    auto freeDraws = [hero, data] {
+        return hero ? data->getFreeRaffleHeroCount() : data->getFreeRaffleProCount();
+    };
+    if (data->getMer() <= cost - 1 && freeDraws() <= 0) {
+        ToastView::createText(Config::localString(CommonUtiles::fillTemplate(
+                                  Config::localString("alert_not_enough_honor"), {std::to_string(cost)})),
+                              2);
         return;
     }
-    if (data->getFreeRaffleProCount() > 0) {
-        const int kind = choosePro(getProInfos());
-        if (kind == -1 || _proBoard->indexOfId(kind) == -1) return;
+    // The prize on its board, or -1 when there is none to give.
+    auto prize = [this, hero] {
+        const int id = hero ? chooseHero(getHeroInfos()) : choosePro(getProInfos());
+        return id != -1 && (hero ? _heroBoard : _proBoard)->indexOfId(id) != -1 ? id : -1;
+    };
+    auto spin = [this, hero](int id) { hero ? getHero(id) : getPro(id); };
+    if (freeDraws() > 0) {
+        const int id = prize();
+        if (id == -1) return;
         StuckView::getInstance()->load(false);
-        data->reduceFreeRaffleProCount(1);
-        getPro(kind);
+        if (hero)
+            data->reduceFreeRaffleHeroCount(1);
+        else
+            data->reduceFreeRaffleProCount(1);
+        spin(id);
         updateGetBtn();
         return;
     }
-    confirm(CommonUtiles::fillTemplate(Config::localString("shop_view_alert_confirm_random_pro"),
-                                       {std::to_string(kItemCost)}),
-            [this]() {
+    const char* key = hero ? "shop_view_alert_comfirm_recruit_hero" : "shop_view_alert_confirm_random_pro";
+    confirm(CommonUtiles::fillTemplate(Config::localString(key), {std::to_string(cost)}),
+            [cost, prize, spin]() {
                 GameData* data = GameData::shareData();
-                if (data->getMer() < kItemCost) return;
-                const int kind = choosePro(getProInfos());
-                if (kind == -1 || _proBoard->indexOfId(kind) == -1) return;
+                if (data->getMer() < cost) return;
+                const int id = prize();
+                if (id == -1) return;
                 StuckView::getInstance()->load(false);
-                data->costMer(kItemCost);
+                data->costMer(cost);
                 dispatch("UpdateMerShowNotification");
-                getPro(kind);
+                spin(id);
             });
 }
 
-void RaffleView::getHero(int tag) {
-    _heroBtn->setEnabled(false);
-    if (!_heroBoard->runToId(
-            tag, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4))
-        _heroBtn->setEnabled(true);
+bool RaffleView::spinTo(RaffleTemplate* board, engine::ui::Button* button, int id) {
+    button->setEnabled(false);
+    if (board->runToId(
+            id, [button](RaffleTemplate*) { button->setEnabled(true); }, 4))
+        return true;
+    button->setEnabled(true);
+    return false;
 }
 
-void RaffleView::getPro(int kind) {
-    _proBtn->setEnabled(false);
-    if (!_proBoard->runToId(
-            kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4))
-        _proBtn->setEnabled(true);
+bool RaffleView::getHero(int tag) {
+    return spinTo(_heroBoard, _heroBtn, tag);
+}
+
+bool RaffleView::getPro(int kind) {
+    return spinTo(_proBoard, _proBtn, kind);
 }
 
 void RaffleView::updateGetBtn() {
@@ -520,9 +513,19 @@ void RaffleView::grantHero(int hero) {
 
 // ---- tutorial ----
 
+void RaffleView::pointFingerAt(engine::ui::Button* button, const std::function<bool()>& spin) {
+    engine::ui::Widget* finger = TutorialManager::touchFingerNode([spin](engine::Ref*, TouchType type) {
+        if (type == TouchType::BEGAN) Config::playBtnSound();
+        if (type != TouchType::ENDED) return;
+        if (spin()) StuckView::getInstance()->load(false);
+        TutorialManager::touchFingerNode(nullptr); // takes the finger away
+    });
+    finger->setPosition(worldPositionOf(button));
+    if (engine::Scene* scene = runningScene()) scene->addChild(finger, 10000);
+}
+
 void RaffleView::showTutorial(int step) {
     GameData* data = GameData::shareData();
-    engine::Scene* scene = runningScene();
     if (step == 0) {
         if (data->getValueForKey("raffle_free_hero_get") == "1") {
             showTutorial(1);
@@ -538,19 +541,7 @@ void RaffleView::showTutorial(int step) {
             if (engine::Dictionary* entry = data->getHeroInfoByTag(kTutorialHero)) pool->addObject(entry);
         }
         _heroBoard->load(RaffleUnit::kTypeHero, pool);
-        engine::ui::Widget* finger = TutorialManager::touchFingerNode([this](engine::Ref*, TouchType type) {
-            if (type == TouchType::BEGAN) Config::playBtnSound();
-            if (type != TouchType::ENDED) return;
-            _heroBtn->setEnabled(false);
-            if (_heroBoard->runToId(
-                    kTutorialHero, [this](RaffleTemplate*) { _heroBtn->setEnabled(true); }, 4))
-                StuckView::getInstance()->load(false);
-            else
-                _heroBtn->setEnabled(true);
-            TutorialManager::touchFingerNode(nullptr);
-        });
-        finger->setPosition(worldPositionOf(_heroBtn));
-        if (scene) scene->addChild(finger, 10000);
+        pointFingerAt(_heroBtn, [this] { return getHero(kTutorialHero); });
         if (!_heroExitHeard) {
             _heroExitHeard = true;
             getEventDispatcher()->addEventListenerWithSceneGraphPriority(
@@ -561,25 +552,13 @@ void RaffleView::showTutorial(int step) {
     } else if (step == 1) {
         if (data->getValueForKey("raffle_free_pro_get") == "1") return;
         data->setValueForKey("1", "raffle_free_pro_get");
-        engine::ui::Widget* finger = TutorialManager::touchFingerNode([this](engine::Ref*, TouchType type) {
-            if (type == TouchType::BEGAN) Config::playBtnSound();
-            if (type != TouchType::ENDED) return;
+        pointFingerAt(_proBtn, [this] {
             // Draws: one myRand for the grade-1 item of the pool.
             engine::Array* ones = CommonUtiles::arrayWithKeyValue(getProInfos(), "grade", "1");
-            if (ones && ones->count() > 0) {
-                const int kind =
-                    tagOf(ones->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % ones->count())));
-                _proBtn->setEnabled(false);
-                if (_proBoard->runToId(
-                        kind, [this](RaffleTemplate*) { _proBtn->setEnabled(true); }, 4))
-                    StuckView::getInstance()->load(false);
-                else
-                    _proBtn->setEnabled(true);
-            }
-            TutorialManager::touchFingerNode(nullptr);
+            if (!ones || ones->count() == 0) return false;
+            return getPro(
+                tagOf(ones->getObjectAtIndex(static_cast<int>(CommonUtiles::myRand() % ones->count()))));
         });
-        finger->setPosition(worldPositionOf(_proBtn));
-        if (scene) scene->addChild(finger, 10000);
     } else if (step == 2) {
         TutorialManager::touchFingerNode([](engine::Ref*, TouchType type) {
             if (type == TouchType::BEGAN) Config::playBtnSound();

@@ -10,6 +10,7 @@
 // Randomness comes only from CommonUtiles::myRand / myRand_0_1; each operation says its draws.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,10 @@ class RaffleView : public engine::Node {
 
     void getHerosBtnPressed();
     void getProsBtnPressed();
-    // Starts the spin of a board to a prize already chosen.
-    void getHero(int tag);
-    void getPro(int kind);
+    // Starts the spin of a board to a prize already chosen (its button disabled until the spin
+    // stops); false when the board does not show it.
+    bool getHero(int tag);
+    bool getPro(int kind);
     void updateGetBtn();
     void raffleTemplateCallback(RaffleTemplate* board, RaffleTemplate::Event event);
     void showTutorial(int step);
@@ -106,6 +108,11 @@ class RaffleView : public engine::Node {
     void grantItem(int kind);
     void grantHero(int hero);
     static void reorder(engine::Array* pool);
+    void drawPressed(bool hero);
+    static bool spinTo(RaffleTemplate* board, engine::ui::Button* button, int id);
+    // The tutorial finger over a button; its tap runs `spin` (the busy guard goes on when the
+    // spin starts) and takes the finger away.
+    void pointFingerAt(engine::ui::Button* button, const std::function<bool()>& spin);
 
     RaffleTemplate* _heroBoard = nullptr;
     RaffleTemplate* _proBoard = nullptr;

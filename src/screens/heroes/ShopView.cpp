@@ -28,6 +28,7 @@
 #include "scene/Scene.h"
 #include "screens/campaign/StoryDialog.h"
 #include "screens/heroes/FrameSprite.h"
+#include "screens/heroes/PopUpFrame.h"
 #include "screens/heroes/RaffleView.h"
 #include "ui/ControlButton.h"
 #include "ui/UIButton.h"
@@ -66,28 +67,11 @@ bool ShopView::init() {
     QXAssetsManager::loadAssets(9);
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
 
-    auto* swallow = engine::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
-
-    engine::Sprite* frame = FrameSprite::create("shop_mask.png");
-    setContentSize(frame->getContentSize());
-    const engine::Size size = getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    frame->setPosition(centre);
-    addChild(frame, 10000);
-    engine::Sprite* backdrop = FrameSprite::create("viewBg.png");
-    const engine::Size screen = Config::ScreenSize(), picture = backdrop->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-        backdrop->setScale(2 * screen.width / picture.width, 2 * screen.height / picture.height);
-    backdrop->setPosition(centre);
-    addChild(backdrop, -1);
-    engine::Sprite* panel = engine::Sprite::create("image/darkBg.png");
-    if (!panel) panel = engine::Sprite::createPlaceholder("image/darkBg.png", engine::Size(520, 460));
-    panel->setPosition(CommonUtiles::pointMake(0.503f, 0.471f, 48, size));
-    panel->setScale(1.394f, 1.02f);
-    addChild(panel);
+    PopUpFrame::swallowTouches(this);
+    PopUpFrame::addFrame(this, "shop_mask.png");
+    PopUpFrame::addBackdrop(this);
+    PopUpFrame::addDarkPanel(this, CommonUtiles::pointMake(0.503f, 0.471f, 48, getContentSize()), 1.394f,
+                             1.02f);
 
     initTabs();
     if (!_selectedTab || !_raffleTab) return false;
@@ -100,14 +84,10 @@ bool ShopView::init() {
                                             [this](engine::EventCustom*) { updateMerShow(); }),
         this);
 
-    engine::Scale9Sprite* close = engine::Scale9Sprite::createWithSpriteFrameName("pb_close.png");
-    auto* closeBtn = engine::extension::ControlButton::create(close ? close : engine::Scale9Sprite::create());
-    closeBtn->setAdjustBackgroundImage(false);
-    closeBtn->setZoomOnTouchDown(true);
+    engine::extension::ControlButton* closeBtn = PopUpFrame::closeButton();
     closeBtn->addTargetWithActionForControlEvents(this, &ShopView::viewExit,
                                                   Control::EventType::TOUCH_UP_INSIDE);
     closeBtn->setPosition(731, 504);
-    closeBtn->setName("btn_close");
     addChild(closeBtn, 10000);
 
     setCascadeOpacityEnabled(true);

@@ -376,17 +376,30 @@ void SmithLayer::confirm(const std::string& text, const std::function<void()>& c
 
 // ---- enhance ----
 
+void SmithLayer::loadSlot(ProButton* slot, bool load) {
+    if (!slot) return;
+    slot->setStorePro(-1);
+    if (!load) {
+        slot->setTag(-1);
+    } else if (engine::Dictionary* row = _storehouse ? _storehouse->getSelectProData() : nullptr) {
+        slot->setStorePro(intOf(row, "storetag"));
+        slot->setTag(_storehouse->getSelectedIndex());
+    }
+}
+
+engine::Dictionary* SmithLayer::storedRowOf(ProButton* slot) const {
+    engine::Dictionary* row = _storehouse->getBtnDataByTag(slot->getTag());
+    const int place = intOf(row, "storetag");
+    if (!row || place == -1 || GameData::shareData()->getProSlotInStoreByTag(place) != intOf(row, "tag")) {
+        engine::log(engine::LogLevel::Warning, "smith", "the item of the slot is no longer in the store");
+        return nullptr;
+    }
+    return row;
+}
+
 void SmithLayer::enhanceLoad(bool load) {
     if (!_enhanceSlot) return;
-    _enhanceSlot->setStorePro(-1);
-    if (load) {
-        if (engine::Dictionary* row = _storehouse ? _storehouse->getSelectProData() : nullptr) {
-            _enhanceSlot->setStorePro(intOf(row, "storetag"));
-            _enhanceSlot->setTag(_storehouse->getSelectedIndex());
-        }
-    } else {
-        _enhanceSlot->setTag(-1);
-    }
+    loadSlot(_enhanceSlot, load);
     updateEnhanceInfo();
     updateEnhanceBtn();
 }
@@ -452,13 +465,9 @@ void SmithLayer::enhanceConfirmed(int cost, int level) {
     GameData* data = GameData::shareData();
     // The grid row, its store place holding that very item, and the balance are settled before
     // anything is written.
-    engine::Dictionary* row = _storehouse->getBtnDataByTag(_enhanceSlot->getTag());
+    engine::Dictionary* row = storedRowOf(_enhanceSlot);
+    if (!row || data->getMer() < cost) return;
     const int place = intOf(row, "storetag");
-    if (!row || place == -1 || data->getProSlotInStoreByTag(place) != intOf(row, "tag")) {
-        engine::log(engine::LogLevel::Warning, "smith", "the item to enhance is no longer in the store");
-        return;
-    }
-    if (data->getMer() < cost) return;
     const std::string next = CommonUtiles::formatString("%d", level + 1);
     data->updateProDataInProStore(place, "plv", next);
     data->costMer(cost);
@@ -501,15 +510,7 @@ void SmithLayer::finishEnhanceEffect() {
 
 void SmithLayer::sellLoad(bool load) {
     if (!_sellSlot) return;
-    _sellSlot->setStorePro(-1);
-    if (load) {
-        if (engine::Dictionary* row = _storehouse ? _storehouse->getSelectProData() : nullptr) {
-            _sellSlot->setStorePro(intOf(row, "storetag"));
-            _sellSlot->setTag(_storehouse->getSelectedIndex());
-        }
-    } else {
-        _sellSlot->setTag(-1);
-    }
+    loadSlot(_sellSlot, load);
     updateSell();
 }
 
@@ -542,12 +543,7 @@ void SmithLayer::sell(engine::Ref*) {
 
 void SmithLayer::sellConfirmed(int gain) {
     GameData* data = GameData::shareData();
-    engine::Dictionary* row = _storehouse->getBtnDataByTag(_sellSlot->getTag());
-    const int place = intOf(row, "storetag");
-    if (!row || place == -1 || data->getProSlotInStoreByTag(place) != intOf(row, "tag")) {
-        engine::log(engine::LogLevel::Warning, "smith", "the item to sell is no longer in the store");
-        return;
-    }
+    if (!storedRowOf(_sellSlot)) return;
     playEffect("sell");
     data->earnMer(gain);
     _storehouse->setDataWithTag(_sellSlot->getTag(), nullptr, true);

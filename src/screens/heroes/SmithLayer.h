@@ -17,6 +17,7 @@
 
 namespace engine {
 class Array;
+class Dictionary;
 class Label;
 class MenuItemSprite;
 class Scene;
@@ -122,6 +123,12 @@ class SmithLayer : public BaseInterfaceLayer, public StorehouseProtocal, public 
     // The info scroll view of a mode node (made on first use), emptied.
     engine::extension::ScrollView* infoView(engine::Node* owner, int tag, const engine::Vec2& at,
                                             const engine::Size& view, const engine::Size& content);
+    // A slot shows the grid's selected item and remembers its index (load; nothing when no row is
+    // selected), or is emptied and forgets it.
+    void loadSlot(ProButton* slot, bool load);
+    // The grid row a slot's item came from, while its store place still holds that item; else
+    // null (logged).
+    engine::Dictionary* storedRowOf(ProButton* slot) const;
     // A confirmation box on the layer whose first button runs `confirmed`.
     void confirm(const std::string& text, const std::function<void()>& confirmed);
     void enhanceConfirmed(int cost, int level);
