@@ -10,8 +10,10 @@
 #include "foundation/CommonUtiles.h"
 #include "foundation/GameData.h"
 #include "foundation/GatherManager.h"
+#include "render/Sprite.h"
 #include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/AchiveUnit.h"
+#include "screens/heroes/InterfaceHelpLayer.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
 
@@ -146,6 +148,18 @@ TEST_F(AchievementsTest, RowsFollowTheTabsAndTheirIds) {
     EXPECT_EQ(textOf(screen->rowAt(0), "text_reward"), "Reward: 500 honor");
     EXPECT_EQ(textOf(screen->rowAt(1), "text_reward"), "Reward: Hero 22");
     EXPECT_EQ(textOf(screen->rowAt(2), "text_reward"), "Reward: " + Config::localString("pro_30") + " +5");
+
+    // The help pictures point at the first two rows.
+    screen->help();
+    InterfaceHelpLayer* overlay =
+        rewardtest::findNode<InterfaceHelpLayer>(screen, [](InterfaceHelpLayer*) { return true; });
+    ASSERT_NE(overlay, nullptr);
+    std::vector<std::string> pictures;
+    for (engine::Node* n : overlay->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(n)) pictures.push_back(sprite->getSpriteFrameName());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"al_archive_help0.png", "al_archive_help1.png",
+                                                  "al_archive_help2.png"}));
+    overlay->removeFromParent();
 
     showGathers(screen);
     EXPECT_EQ(screen->numberOfCellsInTableView(screen->getTableView()), 7);

@@ -9,7 +9,9 @@
 #include "foundation/GameData.h"
 #include "foundation/ProModel.h"
 #include "foundation/ui/StuckView.h"
+#include "render/Sprite.h"
 #include "render/particles/ParticleSystemQuad.h"
+#include "screens/heroes/InterfaceHelpLayer.h"
 #include "screens/heroes/ProButton.h"
 #include "screens/heroes/SmithLayer.h"
 #include "screens/heroes/Storehouse.h"
@@ -118,6 +120,42 @@ TEST_F(SmithTest, EnhanceWithExactlyTheCostStopsInputForTheStrokes) {
     EXPECT_NE(findNode<engine::ParticleSystemQuad>(smith->getEnhanceNode(), [](auto*) { return true; }),
               nullptr);
     EXPECT_EQ(smith->getCostLabel()->getString(), "Cost: 47"); // (90 + 100) x 0.25, truncated
+}
+
+TEST_F(SmithTest, LeavingDuringTheStrokesGivesInputBack) {
+    storeItem(0);
+    GameData::shareData()->setMer(25);
+    SmithLayer* smith = open();
+    tapGrid(smith, 0);
+    tapNode(smith->getEnhanceBtn());
+    answer(0);
+    ASSERT_FALSE(director->getEventDispatcher()->isEnabled());
+    smith->removeFromParent();
+    EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+    seconds(2); // the strokes went with the screen
+    EXPECT_EQ(recorder.count("proUpGrade"), 0);
+}
+
+TEST_F(SmithTest, HelpPointsAtTheModesControls) {
+    SmithLayer* smith = open();
+    const struct {
+        int mode;
+        std::size_t pictures;
+        bool helpShown;
+    } modes[] = {{kSmithShowEnhance, 4, true}, {kSmithShowCompose, 3, true}, {kSmithShowSell, 0, false}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        if (smith->getMode() != m.mode) tapNode(smith->getTab(m.mode));
+        EXPECT_EQ(smith->getHelpBtn()->isVisible(), m.helpShown);
+        smith->help();
+        InterfaceHelpLayer* overlay =
+            findNode<InterfaceHelpLayer>(smith, [](InterfaceHelpLayer*) { return true; });
+        std::size_t pictures = 0;
+        for (engine::Node* n : overlay ? overlay->getChildren() : std::vector<engine::Node*>{})
+            pictures += dynamic_cast<engine::Sprite*>(n) != nullptr;
+        EXPECT_EQ(pictures, m.pictures);
+        if (overlay) overlay->removeFromParent();
+    }
 }
 
 TEST_F(SmithTest, RefusedEnhancesAndSalesChangeNothing) {
