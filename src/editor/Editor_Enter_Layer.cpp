@@ -71,7 +71,10 @@ bool Editor_Enter_Layer::init() {
     addChild(_cursorBox);
 
     readFile();
-    switch (ViewId) {
+    // The view is fixed for the layer's life (ViewId already names the next one once a view
+    // change is asked for).
+    _view = ViewId;
+    switch (_view) {
         case kChoiceView: buildChoiceView(); break;
         case kMenuView: buildMenuView(); break;
         case kMonsterView: buildMonsterView(); break;
@@ -135,7 +138,7 @@ bool Editor_Enter_Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     // An action that waits for its frame takes the touch and ignores it.
     if (gamekey[1] != EditorCodes::kNone) return true;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
-    switch (ViewId) {
+    switch (_view) {
         case kChoiceView: touch_enter(p); break;
         case kMenuView: touch_chooise(p); break;
         case kMonsterView: touch_Monster_initialise(p); break;
@@ -150,8 +153,8 @@ bool Editor_Enter_Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Editor_Enter_Layer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (gamekey[0] == EditorCodes::kNone) return;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
-    if (ViewId == kWaveView) waveTouchMoved(p);
-    if (ViewId == kBarrierView) barrierTouchMoved(p);
+    if (_view == kWaveView) waveTouchMoved(p);
+    if (_view == kBarrierView) barrierTouchMoved(p);
 }
 
 void Editor_Enter_Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
@@ -161,8 +164,8 @@ void Editor_Enter_Layer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (gamekey[1] < kListScroll) return;
     const int code = gamekey.take();
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
-    if (ViewId == kWaveView) waveTouchEnded(code, p);
-    if (ViewId == kBarrierView) barrierTouchEnded(code, p);
+    if (_view == kWaveView) waveTouchEnded(code, p);
+    if (_view == kBarrierView) barrierTouchEnded(code, p);
 }
 
 void Editor_Enter_Layer::onTouchCancelled(engine::Touch*, engine::Event*) {
@@ -173,13 +176,13 @@ void Editor_Enter_Layer::onTouchCancelled(engine::Touch*, engine::Event*) {
 }
 
 void Editor_Enter_Layer::update(float) {
-    if (ViewId != kChoiceView && ViewId != kMenuView && ViewId != kBaseView) return;
+    if (_view != kChoiceView && _view != kMenuView && _view != kBaseView) return;
     highlight();
     const int code = gamekey[1];
     if (code == EditorCodes::kNone) return;
-    if (ViewId == kChoiceView) doChoiceAction(code);
-    if (ViewId == kMenuView) doMenuAction(code);
-    if (ViewId == kBaseView) doBaseAction(code);
+    if (_view == kChoiceView) doChoiceAction(code);
+    if (_view == kMenuView) doMenuAction(code);
+    if (_view == kBaseView) doBaseAction(code);
 }
 
 void Editor_Enter_Layer::highlight() {

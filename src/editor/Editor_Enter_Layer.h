@@ -106,6 +106,7 @@ class Editor_Enter_Layer : public engine::Layer {
     void readTileMap_town_info();
 
     // For inspection.
+    int getView() const { return _view; }
     int getGamekey(int slot) const { return gamekey[slot]; }
     EditorLevelData& getLevel() { return _level; }
     engine::LayerColor* getCursorBox() const { return _cursorBox; }
@@ -177,6 +178,7 @@ class Editor_Enter_Layer : public engine::Layer {
     void reportRead();
 
     EditorCodes gamekey;
+    int _view = 0;
     EditorLevelData _level;
     engine::LayerColor* _cursorBox = nullptr;
     std::vector<engine::Sprite*> _buttons;

@@ -38,7 +38,7 @@ void Editor_Enter_Layer::fillWavesFromFields() {
 }
 
 bool Editor_Enter_Layer::writeFile() {
-    if (ViewId == kWaveView) fillWavesFromFields();
+    if (_view == kWaveView) fillWavesFromFields();
     if (!_level.write()) return false;
     addSaveTitle();
     return true;
