@@ -31,6 +31,7 @@
 #include "render/Font.h"
 #include "render/Label.h"
 #include "render/RenderSetup.h"
+#include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
