@@ -146,15 +146,9 @@ bool EditorMapLayer::init() {
 
 void EditorMapLayer::readTownMapAlready() {
     _places.clear();
-    engine::TMXObjectGroup* objects = _tiledMap ? _tiledMap->getObjectGroup("Objects") : nullptr;
-    if (!objects) return;
-    for (int i = 0;; ++i) {
-        const std::string name = CommonUtiles::formatString("tower%d", i);
-        const engine::ValueMap object = objects->getObject(name);
-        if (object.empty()) break;
-        _places.push_back({name, number(object, "x"), number(object, "y"), number(object, "width"),
-                           number(object, "height")});
-    }
+    for (const engine::ValueMap& object : EditorNodes::towerPlaces(_tiledMap))
+        _places.push_back({object.at("name").asString(), number(object, "x"), number(object, "y"),
+                           number(object, "width"), number(object, "height")});
 }
 
 const EditorMapLayer::Place* EditorMapLayer::placeNamed(const std::string& name) const {

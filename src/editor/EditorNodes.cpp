@@ -1,9 +1,11 @@
 // EditorNodes: pictures, labels, holders and positions of the editor screens.
 #include "editor/EditorNodes.h"
 
+#include "foundation/CommonUtiles.h"
 #include "render/ClippingNode.h"
 #include "render/Label.h"
 #include "render/Sprite.h"
+#include "render/tmx/TMXTiledMap.h"
 
 engine::Sprite* EditorNodes::picture(const std::string& name) {
     if (engine::Sprite* sprite = engine::Sprite::createWithFrameOrFile(name)) return sprite;
@@ -48,4 +50,16 @@ engine::Node* EditorNodes::holder(engine::Node* parent, const std::string& name,
 engine::Vec2 EditorNodes::screenPosition(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
     return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+std::vector<engine::ValueMap> EditorNodes::towerPlaces(const engine::TMXTiledMap* map) {
+    std::vector<engine::ValueMap> places;
+    engine::TMXObjectGroup* objects = map ? map->getObjectGroup("Objects") : nullptr;
+    if (!objects) return places;
+    for (int i = 0;; ++i) {
+        engine::ValueMap object = objects->getObject(CommonUtiles::formatString("tower%d", i));
+        if (object.empty()) break;
+        places.push_back(std::move(object));
+    }
+    return places;
 }

@@ -6,13 +6,16 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
+#include "base/Value.h"
 
 namespace engine {
 class Label;
 class Node;
 class Sprite;
+class TMXTiledMap;
 } // namespace engine
 
 class EditorNodes {
@@ -33,6 +36,10 @@ class EditorNodes {
     static engine::Node* holder(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
                                 float sx, float sy, const engine::Rect& clip, engine::Node** holder = nullptr,
                                 int z = 0);
+
+    // The tower places of a tiled map (null: none): the objects "tower0", "tower1", ... of its
+    // group "Objects", up to the first name missing.
+    static std::vector<engine::ValueMap> towerPlaces(const engine::TMXTiledMap* map);
 
     // Where `node` stands on the screen: its position taken to world space.
     static engine::Vec2 screenPosition(const engine::Node* node);

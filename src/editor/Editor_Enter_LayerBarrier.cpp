@@ -106,12 +106,8 @@ void Editor_Enter_Layer::buildBarrierView() {
 
 void Editor_Enter_Layer::readTileMap_town_info() {
     engine::logDebug(kTag, "读取 地图 info");
-    engine::TMXObjectGroup* objects = _tiledMap ? _tiledMap->getObjectGroup("Objects") : nullptr;
-    if (!objects) return;
-    for (int i = 0;; ++i) {
-        const std::string name = CommonUtiles::formatString("tower%d", i);
-        const engine::ValueMap object = objects->getObject(name);
-        if (object.empty()) break;
+    for (const engine::ValueMap& object : EditorNodes::towerPlaces(_tiledMap)) {
+        const std::string& name = object.at("name").asString();
         engine::logDebug(kTag, "创建一个塔的显示：%s", name.c_str());
         const float x = static_cast<float>(engine::stringToIntLenient(object.at("x").asString()));
         const float y = static_cast<float>(engine::stringToIntLenient(object.at("y").asString()));

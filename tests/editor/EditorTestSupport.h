@@ -129,6 +129,12 @@ class EditorTest : public savetest::SaveDataTest {
         for (int i = 1; i <= steps; ++i) injector->touchMoved(0, from + (to - from) * (float(i) / float(steps)));
         injector->touchEnded(0, to);
     }
+    // A vertical swipe over the middle of the screen, then frames past the map editor's 0.6 s
+    // palette lock.
+    void swipe(float dy) {
+        drag(design(480, 300), design(480, 300 + dy));
+        frames(40);
+    }
     // Taps `field`'s place (a point in screen pixels), then types `text` into it, replacing
     // what it held.
     void typeInto(engine::TextFieldTTF* field, const engine::Vec2& at, const std::string& text) {

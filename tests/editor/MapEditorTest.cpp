@@ -27,10 +27,6 @@ class MapEditorTest : public EditorTest {
         director->replaceScene(EditorMapLayer::myEditorMapLayerCreate());
         return shown<EditorMapLayer>();
     }
-    void swipe(float dy) {
-        drag(design(480, 300), design(480, 300 + dy));
-        frames(40); // past the 0.6 s lock
-    }
     engine::Dictionary* savedPreset() {
         engine::Dictionary* root = editortest::readPlist(writablePath("Test2levelData0.plist"));
         return root ? dynamic_cast<engine::Dictionary*>(root->objectForKey("DataPreset")) : nullptr;
@@ -207,6 +203,16 @@ TEST_F(MapEditorTest, RouteLabelsStandAtEachRoutesEndsInColoursThatRepeatAfterSi
         EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{colours[k].r, colours[k].g, colours[k].b})) << k;
     }
     EXPECT_TRUE(editor->getPlaces().empty());
+
+    // A level whose map does not load: the editor opens without it and still works.
+    EditorMapLayer::setNumber(13, 0);
+    director->replaceScene(EditorMapLayer::myEditorMapLayerCreate());
+    editor = shown<EditorMapLayer>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getTiledMap(), nullptr);
+    EXPECT_TRUE(editor->getRouteLabels().empty());
+    swipe(80);
+    EXPECT_EQ(editor->getShownPalette(), Map::kTowerPalette);
 }
 
 class MapEditorWideTest : public MapEditorTest {

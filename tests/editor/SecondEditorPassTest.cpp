@@ -68,23 +68,17 @@ TEST_F(SecondEditorPassTest, EveryScreenSavesItsOwnKeysAndTheReadersFeedTheBattl
     tap(design(770, 160)); // the map editor
     EditorMapLayer* map = shown<EditorMapLayer>();
     ASSERT_NE(map, nullptr);
-    drag(design(480, 300), design(480, 400));
-    frames(40);
+    swipe(100);
     // Tower 5 (at design (600, 80)) onto place tower1, whose centre is design (620, 215).
     drag(design(600, 80), design(620, 215));
     frames(2);
-    drag(design(480, 300), design(480, 400));
-    frames(40);
-    drag(design(480, 300), design(480, 400)); // the barrier palette
-    frames(40);
+    swipe(100);
+    swipe(100); // the barrier palette
     drag(design(300, 60), design(400, 500)); // barrier 1
     frames(2);
-    drag(design(480, 300), design(480, 200));
-    frames(40);
-    drag(design(480, 300), design(480, 400));
-    frames(40);
-    drag(design(480, 300), design(480, 400));
-    frames(40);
+    swipe(-100);
+    swipe(100);
+    swipe(100); // the towers again, for their save button
     ASSERT_EQ(map->getShownPalette(), EditorMapLayer::kTowerPalette);
     tap(design(900, 80));
     ASSERT_NE(shown<LevelInitDataLayer>(), nullptr);
