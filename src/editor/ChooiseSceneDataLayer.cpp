@@ -93,7 +93,8 @@ void ChooiseSceneDataLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (pressed == EditorCodes::kNone) {
         const engine::Vec2 p = convertTouchToNodeSpace(touch);
         for (engine::TextFieldTTF* field : {_sceneField, _levelField})
-            if (jw::Configuration::isPoint_Hit_Rect(p, field->getPositionX(), field->getPositionY(), 150, 40)) {
+            if (jw::Configuration::isPoint_Hit_Rect(p, field->getPositionX(), field->getPositionY(), 150,
+                                                    40)) {
                 field->attachWithIME();
                 break;
             }
@@ -113,7 +114,8 @@ void ChooiseSceneDataLayer::update(float) {
         const int level = chosenNumber(_levelField->getString());
         // Level 5 and beyond would edit the next scene's levels; nothing is read or written.
         if (!EditorDataFile::inRange(scene, level)) {
-            showBanner(CommonUtiles::formatString("场景 %d 关卡 %d 超出范围 (场景 >= 1, 关卡 1-5)", scene + 1, level + 1));
+            showBanner(CommonUtiles::formatString("场景 %d 关卡 %d 超出范围 (场景 >= 1, 关卡 1-5)", scene + 1,
+                                                  level + 1));
             return;
         }
         numberData0 = scene;

@@ -39,7 +39,8 @@ void Configuration::initConfig(const engine::Size& frameSize) {
 bool Configuration::isPoint_Hit_Rect(const engine::Vec2& point, const engine::Node* sprite) {
     if (!sprite) return false;
     const engine::Size size = sprite->getContentSize();
-    return EditorNodes::inCentred(point, sprite->getPosition(), size.width * minScale, size.height * minScale);
+    return EditorNodes::inCentred(point, sprite->getPosition(), size.width * minScale,
+                                  size.height * minScale);
 }
 
 bool Configuration::isPoint_Hit_Rect(const engine::Vec2& point, float x, float y, float width, float height) {

@@ -29,7 +29,8 @@ Array* presetRecords(int scene, int level, const char* key, const char* const (&
     if (!entries) return out;
     for (engine::Ref* entry : *entries) {
         Dictionary* record = Dictionary::create();
-        for (int i = 0; i < 3; ++i) record->setObject(text(EditorDataFile::textAt(entry, i, "")), names[i]);
+        for (int i = 0; i < 3; ++i)
+            record->setObject(text(EditorDataFile::textAt(entry, i, "")), names[i]);
         out->addObject(record);
     }
     return out;
@@ -71,7 +72,8 @@ Array* Configuration::EditorGetDataSendMonster(int scene, int level) {
     Array* out = Array::create();
     auto* data = dynamic_cast<Dictionary*>(gameLevelDataDicitonary->objectForKey("wavedata"));
     if (!data) return out;
-    auto* waves = dynamic_cast<Array*>(data->objectForKey(CommonUtiles::formatString("scene%dlevel%d", scene, level)));
+    auto* waves =
+        dynamic_cast<Array*>(data->objectForKey(CommonUtiles::formatString("scene%dlevel%d", scene, level)));
     if (!waves) return out;
     for (ssize_t i = 0; i < waves->count(); ++i) {
         std::string enemys;

@@ -31,9 +31,8 @@ bool EditorBanner::initBanner(const std::string& text, float xScale, float yScal
     _label->setScale(minScale);
     _label->setPosition(480 * xScale, 30 * yScale);
     addChild(_label);
-    runAction(engine::Sequence::create(engine::MoveBy::create(0.1f, engine::Vec2(0, 60 * yScale)),
-                                       engine::DelayTime::create(2.0f),
-                                       engine::MoveBy::create(0.2f, engine::Vec2(0, -200 * yScale)),
-                                       engine::RemoveSelf::create()));
+    runAction(engine::Sequence::create(
+        engine::MoveBy::create(0.1f, engine::Vec2(0, 60 * yScale)), engine::DelayTime::create(2.0f),
+        engine::MoveBy::create(0.2f, engine::Vec2(0, -200 * yScale)), engine::RemoveSelf::create()));
     return true;
 }

@@ -16,7 +16,8 @@ bool EditorBarrier::init(int type) {
     _picture = EditorNodes::picture(CommonUtiles::formatString("image/barrier/barrier%d.png", type));
     _picture->setAnchorPoint(engine::Vec2(0.5f, 0));
     addChild(_picture);
-    _label = EditorNodes::label(CommonUtiles::formatString("id:%d", type), "Arial", 50, engine::Color3B(255, 0, 0));
+    _label = EditorNodes::label(CommonUtiles::formatString("id:%d", type), "Arial", 50,
+                                engine::Color3B(255, 0, 0));
     _label->setAnchorPoint(engine::Vec2(0.5f, 0));
     addChild(_label);
     return true;

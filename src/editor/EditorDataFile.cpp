@@ -33,8 +33,7 @@ bool isListOfTexts(const engine::Ref* value) {
 }
 
 // Absent, or of the kind `check` accepts.
-template <class Check>
-bool optional(const Dictionary* dict, const std::string& key, Check check) {
+template <class Check> bool optional(const Dictionary* dict, const std::string& key, Check check) {
     const engine::Ref* value = dict->objectForKey(key);
     return !value || check(value);
 }
@@ -99,7 +98,8 @@ EditorDataFile::State EditorDataFile::load(int scene, int level) {
 }
 
 std::string EditorDataFile::problem() const {
-    if (_state == State::Malformed) return "文件格式错误, 用默认数值打开, 不保存: " + fileName(_scene, _level);
+    if (_state == State::Malformed)
+        return "文件格式错误, 用默认数值打开, 不保存: " + fileName(_scene, _level);
     if (_state == State::OutOfRange)
         return CommonUtiles::formatString("场景 %d 关卡 %d 超出范围, 不读不写", _scene + 1, _level + 1);
     return "";
@@ -130,6 +130,7 @@ std::vector<std::string> EditorDataFile::texts(const engine::Ref* list) {
 
 Array* EditorDataFile::textList(const std::vector<std::string>& texts) {
     Array* list = Array::create();
-    for (const std::string& text : texts) list->addObject(engine::String::create(text));
+    for (const std::string& text : texts)
+        list->addObject(engine::String::create(text));
     return list;
 }

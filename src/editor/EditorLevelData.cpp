@@ -60,8 +60,8 @@ std::string EditorLevelData::fileName(int levelIndex) {
 }
 
 std::string EditorLevelData::writablePath(int levelIndex) {
-    return CommonUtiles::formatString("%slevelData%d%s", engine::FileUtils::getInstance()->getWritablePath().c_str(),
-                                      levelIndex, ".plist");
+    return CommonUtiles::formatString(
+        "%slevelData%d%s", engine::FileUtils::getInstance()->getWritablePath().c_str(), levelIndex, ".plist");
 }
 
 void EditorLevelData::splitString(const std::string& text, const std::string& delimiters,
@@ -132,7 +132,8 @@ EditorLevelData::Status EditorLevelData::read(int scene, int level) {
         engine::logDebug(kTag, "写入目录 文件不存在  %s ", writable.c_str());
     }
     if (!found) {
-        const std::string mirror = CommonUtiles::formatString("levelData/levelData%d%s", _levelIndex, ".plist");
+        const std::string mirror =
+            CommonUtiles::formatString("levelData/levelData%d%s", _levelIndex, ".plist");
         std::string path = files->fullPathForFilename(mirror);
         if (path.empty()) path = files->fullPathForFilename("data/" + mirror);
         if (path.empty()) {
@@ -144,7 +145,8 @@ EditorLevelData::Status EditorLevelData::read(int scene, int level) {
     }
     if (!found) return _status = Status::New;
     if (!ok || !isWellFormed(found)) {
-        engine::log(engine::LogLevel::Warning, kTag, "关卡文件格式错误, 用默认数值打开, 不保存: " + _sourcePath);
+        engine::log(engine::LogLevel::Warning, kTag,
+                    "关卡文件格式错误, 用默认数值打开, 不保存: " + _sourcePath);
         return _status = Status::Malformed;
     }
     _root = found;
@@ -182,7 +184,8 @@ void EditorLevelData::fill() {
     }
 }
 
-void EditorLevelData::setMapValues(float hpValue, float goldValue, float barrierGold, float barrierHp, float enemy) {
+void EditorLevelData::setMapValues(float hpValue, float goldValue, float barrierGold, float barrierHp,
+                                   float enemy) {
     hp = hpValue;
     gold = goldValue;
     barrierGoldScale = barrierGold;
@@ -237,7 +240,8 @@ Dictionary* EditorLevelData::buildRoot() const {
 
 bool EditorLevelData::write() const {
     if (!canWrite()) {
-        engine::log(engine::LogLevel::Warning, kTag, "关卡文件没有正确读入, 不保存: " + writablePath(_levelIndex));
+        engine::log(engine::LogLevel::Warning, kTag,
+                    "关卡文件没有正确读入, 不保存: " + writablePath(_levelIndex));
         return false;
     }
     return engine::writeDictionaryToFile(buildRoot(), writablePath(_levelIndex));

@@ -36,7 +36,8 @@ class EditorLevelData {
     static std::string writablePath(int levelIndex);
     // Appends every maximal run of `text` without any of the `delimiters` characters: empty
     // pieces are skipped.
-    static void splitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out);
+    static void splitString(const std::string& text, const std::string& delimiters,
+                            std::vector<std::string>& out);
     // Whether `root` has the kinds the editor reads: dictionaries at the root, "map", every
     // wave and barrier record; lists at "wave" and "barrier"; texts at their values.
     static bool isWellFormed(const engine::Dictionary* root);

@@ -29,8 +29,8 @@ namespace {
 const char* const kTag = "editor";
 const engine::Color3B kRed(255, 0, 0);
 // Route label colours by route index; later routes repeat them.
-const engine::Color3B kRouteColours[6] = {{255, 0, 0},   {255, 127, 0}, {255, 255, 0},
-                                          {0, 255, 0},   {0, 0, 255},   {255, 0, 255}};
+const engine::Color3B kRouteColours[6] = {{255, 0, 0}, {255, 127, 0}, {255, 255, 0},
+                                          {0, 255, 0}, {0, 0, 255},   {255, 0, 255}};
 // Palettes and the bin slide this far (times yScale) in 0.1 s.
 constexpr float kSlide = 200;
 constexpr float kSwipe = 50;
@@ -60,8 +60,8 @@ bool EditorMapLayer::init() {
     if (!initScreen()) return false;
     const float xs = jw::xScale, ys = jw::yScale, ms = jw::minScale;
     _unplaced = engine::Array::create();
-    const std::string mapName =
-        CommonUtiles::formatString("map%d.tmx", mySceneMapNumber * EditorDataFile::kLevelsPerScene + myLevelMapNumber);
+    const std::string mapName = CommonUtiles::formatString(
+        "map%d.tmx", mySceneMapNumber * EditorDataFile::kLevelsPerScene + myLevelMapNumber);
     std::string cause;
     _tiledMap = engine::TMXTiledMap::create(mapName, &cause);
     if (_tiledMap) {
@@ -74,7 +74,8 @@ bool EditorMapLayer::init() {
             if (!group) break;
             std::vector<engine::Vec2> points;
             for (int j = 0;; ++j) {
-                const engine::ValueMap object = group->getObject(CommonUtiles::formatString("way%d_%d", k, j));
+                const engine::ValueMap object =
+                    group->getObject(CommonUtiles::formatString("way%d_%d", k, j));
                 if (object.empty()) break;
                 points.emplace_back(number(object, "x"), number(object, "y"));
             }
@@ -91,17 +92,19 @@ bool EditorMapLayer::init() {
         readTownMapAlready();
         for (std::size_t i = 0; i < _places.size(); ++i) {
             const Place& place = _places[i];
-            engine::Label* label =
-                EditorNodes::label(CommonUtiles::formatString("%d", static_cast<int>(i)), "Helvetica", 26, kRed);
+            engine::Label* label = EditorNodes::label(CommonUtiles::formatString("%d", static_cast<int>(i)),
+                                                      "Helvetica", 26, kRed);
             label->setPosition(place.x + place.width / 2, place.y + place.height / 2);
             _tiledMap->addChild(label, 10);
         }
     } else {
-        engine::log(engine::LogLevel::Warning, kTag, "地图读取失败, 不显示地图: " + mapName + " (" + cause + ")");
+        engine::log(engine::LogLevel::Warning, kTag,
+                    "地图读取失败, 不显示地图: " + mapName + " (" + cause + ")");
     }
 
     const auto band = [this, xs, ms] {
-        engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(0, 0, 100, 100), 960 * xs, 150 * ms);
+        engine::LayerColor* layer =
+            engine::LayerColor::create(engine::Color4B(0, 0, 100, 100), 960 * xs, 150 * ms);
         layer->setPosition(at(0, -190));
         addChild(layer, 100);
         return layer;
@@ -135,10 +138,10 @@ bool EditorMapLayer::init() {
     _binImage->setOpacity(150);
     _binLabel = addLabel("回收站", "Arial", 28, engine::Color3B::WHITE, 480, 790, Scale::Min, 100);
     _binLabel->setOpacity(150);
-    addLabel(CommonUtiles::formatString("场景 :  %d", mySceneMapNumber + 1), "Arial", 30, kRed, 50, 620, Scale::None,
-             100);
-    addLabel(CommonUtiles::formatString("关卡 :  %d", myLevelMapNumber + 1), "Arial", 30, kRed, 50, 570, Scale::None,
-             100);
+    addLabel(CommonUtiles::formatString("场景 :  %d", mySceneMapNumber + 1), "Arial", 30, kRed, 50, 620,
+             Scale::None, 100);
+    addLabel(CommonUtiles::formatString("关卡 :  %d", myLevelMapNumber + 1), "Arial", 30, kRed, 50, 570,
+             Scale::None, 100);
     readFile();
     reportFile(_file);
     return true;
@@ -172,8 +175,9 @@ void EditorMapLayer::readFile() {
                 _unplaced->addObject(entry);
                 continue;
             }
-            EditorTower* tower = EditorTower::create(engine::stringToIntLenient(EditorDataFile::textAt(entry, 0, "")),
-                                                     engine::stringToIntLenient(EditorDataFile::textAt(entry, 1, "")));
+            EditorTower* tower =
+                EditorTower::create(engine::stringToIntLenient(EditorDataFile::textAt(entry, 0, "")),
+                                    engine::stringToIntLenient(EditorDataFile::textAt(entry, 1, "")));
             tower->setPosition(place->x * 0.5f * xs + place->width * 0.5f * ms * 0.5f,
                                place->y * 0.5f * ys + place->height * 0.5f * ms * 0.5f);
             tower->setScale(ms * 0.5f);
@@ -186,8 +190,10 @@ void EditorMapLayer::readFile() {
             EditorBarrier* barrier =
                 EditorBarrier::create(engine::stringToIntLenient(EditorDataFile::textAt(entry, 0, "")));
             barrier->setPosition(
-                static_cast<float>(engine::stringToDoubleLenient(EditorDataFile::textAt(entry, 1, ""))) * xs * 0.5f,
-                static_cast<float>(engine::stringToDoubleLenient(EditorDataFile::textAt(entry, 2, ""))) * ys * 0.5f);
+                static_cast<float>(engine::stringToDoubleLenient(EditorDataFile::textAt(entry, 1, ""))) * xs *
+                    0.5f,
+                static_cast<float>(engine::stringToDoubleLenient(EditorDataFile::textAt(entry, 2, ""))) * ys *
+                    0.5f);
             barrier->setScale(ms * 0.5f);
             addChild(barrier, 77);
             _placedBarriers.push_back(barrier);
@@ -201,21 +207,26 @@ bool EditorMapLayer::saveFile() {
     for (const EditorTower* tower : _placedTowers) {
         for (std::size_t k = 0; k < _places.size(); ++k) {
             const Place& place = _places[k];
-            const engine::Vec2 centre(place.x * 0.5f * xs + place.width * 0.25f, place.y * 0.5f * ys + place.height * 0.25f);
-            if (!EditorNodes::inCentred(tower->getPosition(), centre, place.width * 0.5f * ms, place.height * 0.5f * ms))
+            const engine::Vec2 centre(place.x * 0.5f * xs + place.width * 0.25f,
+                                      place.y * 0.5f * ys + place.height * 0.25f);
+            if (!EditorNodes::inCentred(tower->getPosition(), centre, place.width * 0.5f * ms,
+                                        place.height * 0.5f * ms))
                 continue;
-            towers->addObject(EditorDataFile::textList({CommonUtiles::formatString("%d", tower->getId()),
-                                                        CommonUtiles::formatString("%d", tower->getLevel()),
-                                                        CommonUtiles::formatString("tower%d", static_cast<int>(k))}));
+            towers->addObject(
+                EditorDataFile::textList({CommonUtiles::formatString("%d", tower->getId()),
+                                          CommonUtiles::formatString("%d", tower->getLevel()),
+                                          CommonUtiles::formatString("tower%d", static_cast<int>(k))}));
             break;
         }
     }
-    for (engine::Ref* entry : *_unplaced) towers->addObject(entry);
+    for (engine::Ref* entry : *_unplaced)
+        towers->addObject(entry);
     engine::Array* barriers = engine::Array::create();
     for (const EditorBarrier* barrier : _placedBarriers)
-        barriers->addObject(EditorDataFile::textList({CommonUtiles::formatString("%d", barrier->getId()),
-                                                      CommonUtiles::formatString("%f", barrier->getPositionX() / xs * 2),
-                                                      CommonUtiles::formatString("%f", barrier->getPositionY() / ys * 2)}));
+        barriers->addObject(
+            EditorDataFile::textList({CommonUtiles::formatString("%d", barrier->getId()),
+                                      CommonUtiles::formatString("%f", barrier->getPositionX() / xs * 2),
+                                      CommonUtiles::formatString("%f", barrier->getPositionY() / ys * 2)}));
     auto* preset = dynamic_cast<engine::Dictionary*>(_file.root()->objectForKey("DataPreset"));
     if (!preset) preset = engine::Dictionary::create();
     preset->setObject(towers, "DataPresetTown");
@@ -237,7 +248,8 @@ std::vector<engine::Node*> EditorMapLayer::barrierParts() const {
 }
 
 void EditorMapLayer::moveParts(const std::vector<engine::Node*>& parts, float dy) {
-    for (engine::Node* node : parts) node->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, dy * jw::yScale)));
+    for (engine::Node* node : parts)
+        node->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, dy * jw::yScale)));
 }
 
 void EditorMapLayer::handleUp() {
@@ -302,8 +314,8 @@ bool EditorMapLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (_shown == kBarrierPaletteShown && EditorNodes::inRect(p, 0, 10 * ys, 960 * xs, 150 * xs)) {
         _paletteIndex = -1;
         for (const EditorBarrier* barrier : _barrierPalette)
-            if (jw::Configuration::isPoint_Hit_Rect(p, barrier->getPositionX(), barrier->getPositionY() + 75 * ms, 150,
-                                                    150)) {
+            if (jw::Configuration::isPoint_Hit_Rect(p, barrier->getPositionX(),
+                                                    barrier->getPositionY() + 75 * ms, 150, 150)) {
                 _paletteIndex = barrier->getId();
                 break;
             }
@@ -314,7 +326,8 @@ bool EditorMapLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     for (int i = static_cast<int>(_placedBarriers.size()) - 1; i >= 0; --i) {
         EditorBarrier* barrier = _placedBarriers[i];
-        if (!jw::Configuration::isPoint_Hit_Rect(p, barrier->getPositionX(), barrier->getPositionY() + 50 * ms, 100, 100))
+        if (!jw::Configuration::isPoint_Hit_Rect(p, barrier->getPositionX(),
+                                                 barrier->getPositionY() + 50 * ms, 100, 100))
             continue;
         barrier->setPosition(p);
         _codes.press(kPlacedBarrier);
@@ -323,7 +336,8 @@ bool EditorMapLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     }
     for (int i = static_cast<int>(_placedTowers.size()) - 1; i >= 0; --i) {
         const EditorTower* tower = _placedTowers[i];
-        if (!jw::Configuration::isPoint_Hit_Rect(p, tower->getPositionX(), tower->getPositionY(), 90, 90)) continue;
+        if (!jw::Configuration::isPoint_Hit_Rect(p, tower->getPositionX(), tower->getPositionY(), 90, 90))
+            continue;
         _currentTower = i;
         _codes.press(kPlacedTower);
         return true;
@@ -434,7 +448,8 @@ void EditorMapLayer::update(float dt) {
         LevelInitDataLayer::setNumber(mySceneMapNumber, myLevelMapNumber);
         _codes.take();
         crossFadeTo(LevelInitDataLayer::scene());
-    } else if (code == kPlacedBarrier || code == kLevelInput || code == kBarrierPalette || code == kNewBarrier) {
+    } else if (code == kPlacedBarrier || code == kLevelInput || code == kBarrierPalette ||
+               code == kNewBarrier) {
         _newBarrier = nullptr;
         _codes.take();
     } else if (code == kSwipeDown || code == kSwipeUp) {

@@ -49,7 +49,8 @@ engine::Node* focusMark() {
 // Every node of a row.
 std::vector<engine::Node*> nodesOf(const EditorMonsterOrderLayer::Row& row) {
     std::vector<engine::Node*> nodes(row.monsters.begin(), row.monsters.end());
-    nodes.insert(nodes.end(), {row.label, row.layer, row.ratio, row.ratioMark, row.interval, row.intervalMark});
+    nodes.insert(nodes.end(),
+                 {row.label, row.layer, row.ratio, row.ratioMark, row.interval, row.intervalMark});
     return nodes;
 }
 } // namespace
@@ -106,8 +107,8 @@ void EditorMonsterOrderLayer::readLevelWaveData() {
     _file.load(sceneNumber, levelNumber);
     auto* data = dynamic_cast<engine::Dictionary*>(_file.root()->objectForKey("wavedata"));
     if (!data) return;
-    auto* waves =
-        dynamic_cast<engine::Array*>(data->objectForKey(CommonUtiles::formatString("scene%dlevel%d", sceneNumber, levelNumber)));
+    auto* waves = dynamic_cast<engine::Array*>(
+        data->objectForKey(CommonUtiles::formatString("scene%dlevel%d", sceneNumber, levelNumber)));
     engine::Ref* timelag = data->objectForKey("timelag");
     engine::Ref* timeRaio = data->objectForKey("timeRaio");
     if (!waves || !timelag || !timeRaio) return;
@@ -118,7 +119,8 @@ void EditorMonsterOrderLayer::readLevelWaveData() {
         Row& row = _rows.back();
         for (const std::string& type : EditorDataFile::texts(waves->getObjectAtIndex(n))) {
             EditorMonster* monster = EditorMonster::myCreate(engine::stringToIntLenient(type), 2);
-            monster->setPosition(engine::Vec2((140 + 90.0f * row.monsters.size()) * jw::xScale, row.label->getPositionY()));
+            monster->setPosition(
+                engine::Vec2((140 + 90.0f * row.monsters.size()) * jw::xScale, row.label->getPositionY()));
             scaleNode(monster, Scale::Min);
             addChild(monster, 100);
             row.monsters.push_back(monster);
@@ -131,7 +133,8 @@ void EditorMonsterOrderLayer::buildRow(int n, const std::string& ratio, const st
     const float v = _listOffset;
     const float y = static_cast<float>(n);
     // A field and its mark at design x `x` of the row.
-    const auto field = [&](float x, const std::string& text, engine::Node*& mark, engine::TextFieldTTF*& input) {
+    const auto field = [&](float x, const std::string& text, engine::Node*& mark,
+                           engine::TextFieldTTF*& input) {
         mark = focusMark();
         mark->setPosition(at(x, 500 - 100 * y) + engine::Vec2(0, v));
         scaleNode(mark, Scale::Min);
@@ -166,7 +169,8 @@ void EditorMonsterOrderLayer::addWave() {
 void EditorMonsterOrderLayer::deleteWave(int index) {
     if (index < 0 || index >= static_cast<int>(_rows.size())) return;
     for (engine::Node* node : nodesOf(_rows[index])) {
-        if (auto* field = dynamic_cast<engine::TextFieldTTF*>(node); field && field->isAttached()) field->detachWithIME();
+        if (auto* field = dynamic_cast<engine::TextFieldTTF*>(node); field && field->isAttached())
+            field->detachWithIME();
         node->removeFromParent();
     }
     if (inputIndex == _rows[index].ratio || inputIndex == _rows[index].interval) inputIndex = nullptr;
@@ -186,7 +190,8 @@ bool EditorMonsterOrderLayer::writeLevelWaveData() {
     std::vector<std::string> timelag, timeRaio;
     for (const Row& row : _rows) {
         std::vector<std::string> types;
-        for (const EditorMonster* monster : row.monsters) types.push_back(CommonUtiles::formatString("%d", monster->getType()));
+        for (const EditorMonster* monster : row.monsters)
+            types.push_back(CommonUtiles::formatString("%d", monster->getType()));
         waves->addObject(EditorDataFile::textList(types));
         timelag.push_back(row.interval->getString());
         timeRaio.push_back(row.ratio->getString());
@@ -239,13 +244,15 @@ bool EditorMonsterOrderLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
         for (std::size_t i = 0; i < _rows.size(); ++i) {
             const engine::Node* layer = _rows[i].layer;
             const engine::Size size = layer->getContentSize();
-            if (!EditorNodes::inRect(p, layer->getPositionX(), layer->getPositionY(), size.width, size.height)) continue;
+            if (!EditorNodes::inRect(p, layer->getPositionX(), layer->getPositionY(), size.width,
+                                     size.height))
+                continue;
             _selectedRow = static_cast<int>(i);
             _codes.press(kRowTouch);
             const std::vector<EditorMonster*>& monsters = _rows[i].monsters;
             for (std::size_t k = 0; k < monsters.size(); ++k)
-                if (jw::Configuration::isPoint_Hit_Rect(p, monsters[k]->getPositionX(), monsters[k]->getPositionY(), 92,
-                                                        92)) {
+                if (jw::Configuration::isPoint_Hit_Rect(p, monsters[k]->getPositionX(),
+                                                        monsters[k]->getPositionY(), 92, 92)) {
                     _selectedMonster = static_cast<int>(k);
                     break;
                 }
@@ -264,7 +271,8 @@ bool EditorMonsterOrderLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
         _lastX = p.x;
         _paletteIndex = -1;
         for (std::size_t i = 0; i < _palette.size(); ++i)
-            if (jw::Configuration::isPoint_Hit_Rect(p, _palette[i]->getPositionX(), _palette[i]->getPositionY(), 90, 90)) {
+            if (jw::Configuration::isPoint_Hit_Rect(p, _palette[i]->getPositionX(),
+                                                    _palette[i]->getPositionY(), 90, 90)) {
                 _paletteIndex = static_cast<int>(i);
                 break;
             }
@@ -283,51 +291,55 @@ bool EditorMonsterOrderLayer::onTouchBegan(engine::Touch* touch, engine::Event*)
 void EditorMonsterOrderLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     switch (_codes.pressed()) {
-        case kRowTouch: {
-            if (_selectedRow < 0) break;
-            const float next = clampTo(_rowOffset + p.x - _lastX, -2700 * jw::xScale, 0);
-            const float delta = next - _rowOffset;
-            for (EditorMonster* monster : _rows[_selectedRow].monsters) moveBy(monster, delta, 0);
-            _rowOffset = next;
+    case kRowTouch: {
+        if (_selectedRow < 0) break;
+        const float next = clampTo(_rowOffset + p.x - _lastX, -2700 * jw::xScale, 0);
+        const float delta = next - _rowOffset;
+        for (EditorMonster* monster : _rows[_selectedRow].monsters)
+            moveBy(monster, delta, 0);
+        _rowOffset = next;
+        _lastX = p.x;
+        break;
+    }
+    case kListDrag: {
+        const int waves = static_cast<int>(_rows.size());
+        const float most = waves >= 5 ? 90.0f * (waves - 3) * jw::yScale : 0.0f;
+        const float next = clampTo(_listOffset + p.y - _lastY, 0, most);
+        const float delta = next - _listOffset;
+        for (const Row& row : _rows)
+            for (engine::Node* node : nodesOf(row))
+                moveBy(node, 0, delta);
+        _listOffset = next;
+        _lastY = p.y;
+        break;
+    }
+    case kPalette: {
+        if (std::fabs(p.x - _touchStart.x) > kTapPixels)
+            _paletteIndex = -1; // the touch scrolls the palette
+        else if (std::fabs(p.y - _touchStart.y) > kTapPixels && _paletteIndex >= 0)
+            _codes.press(kPaletteDrag);
+        const engine::Vec2 palette = at(480, 70);
+        if (jw::Configuration::isPoint_Hit_Rect(p, palette.x, palette.y, 960, 100)) {
+            const float next = clampTo(_paletteOffset + p.x - _lastX, -630 * jw::xScale, 0);
+            const float delta = next - _paletteOffset;
+            for (EditorMonster* monster : _palette)
+                moveBy(monster, delta, 0);
+            _paletteOffset = next;
             _lastX = p.x;
-            break;
         }
-        case kListDrag: {
-            const int waves = static_cast<int>(_rows.size());
-            const float most = waves >= 5 ? 90.0f * (waves - 3) * jw::yScale : 0.0f;
-            const float next = clampTo(_listOffset + p.y - _lastY, 0, most);
-            const float delta = next - _listOffset;
-            for (const Row& row : _rows)
-                for (engine::Node* node : nodesOf(row)) moveBy(node, 0, delta);
-            _listOffset = next;
-            _lastY = p.y;
-            break;
+        if (_codes.pressed() != kPaletteDrag) break;
+        [[fallthrough]];
+    }
+    case kPaletteDrag:
+        if (!_dragged) {
+            _dragged = EditorMonster::myCreate(_paletteIndex, 1);
+            scaleNode(_dragged, Scale::Min);
+            addChild(_dragged, 200);
         }
-        case kPalette: {
-            if (std::fabs(p.x - _touchStart.x) > kTapPixels)
-                _paletteIndex = -1; // the touch scrolls the palette
-            else if (std::fabs(p.y - _touchStart.y) > kTapPixels && _paletteIndex >= 0)
-                _codes.press(kPaletteDrag);
-            const engine::Vec2 palette = at(480, 70);
-            if (jw::Configuration::isPoint_Hit_Rect(p, palette.x, palette.y, 960, 100)) {
-                const float next = clampTo(_paletteOffset + p.x - _lastX, -630 * jw::xScale, 0);
-                const float delta = next - _paletteOffset;
-                for (EditorMonster* monster : _palette) moveBy(monster, delta, 0);
-                _paletteOffset = next;
-                _lastX = p.x;
-            }
-            if (_codes.pressed() != kPaletteDrag) break;
-            [[fallthrough]];
-        }
-        case kPaletteDrag:
-            if (!_dragged) {
-                _dragged = EditorMonster::myCreate(_paletteIndex, 1);
-                scaleNode(_dragged, Scale::Min);
-                addChild(_dragged, 200);
-            }
-            _dragged->setPosition(p);
-            break;
-        default: break;
+        _dragged->setPosition(p);
+        break;
+    default:
+        break;
     }
 }
 
@@ -339,7 +351,9 @@ void EditorMonsterOrderLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
         for (bool intervals : {true, false})
             for (const Row& row : _rows) {
                 const engine::Node* mark = intervals ? row.intervalMark : row.ratioMark;
-                if (!jw::Configuration::isPoint_Hit_Rect(p, mark->getPositionX(), mark->getPositionY(), 70, 70)) continue;
+                if (!jw::Configuration::isPoint_Hit_Rect(p, mark->getPositionX(), mark->getPositionY(), 70,
+                                                         70))
+                    continue;
                 inputIndex = intervals ? row.interval : row.ratio;
                 inputIndex->attachWithIME();
                 return;
@@ -353,39 +367,42 @@ void EditorMonsterOrderLayer::onTouchEnded(engine::Touch* touch, engine::Event*)
 
 void EditorMonsterOrderLayer::update(float) {
     switch (_codes.take()) {
-        case kAddWave:
-            addWave();
-            _add->setOpacity(255);
+    case kAddWave:
+        addWave();
+        _add->setOpacity(255);
+        break;
+    case kBack:
+        writeLevelWaveData();
+        _back->setOpacity(255);
+        LevelInitDataLayer::setNumber(sceneNumber, levelNumber);
+        crossFadeTo(LevelInitDataLayer::scene());
+        break;
+    case kPaletteDrag: {
+        if (!_dragged) break;
+        const int label = labelAt(_dragged->getPosition());
+        if (label >= 0) appendMonster(label, _dragged->getType(), _rows[label].label->getPosition());
+        _dragged->removeFromParent();
+        _dragged = nullptr;
+        _paletteIndex = -1;
+        break;
+    }
+    case kDeleteWave:
+        deleteWave(_selectedRow);
+        break;
+    case kRowTouch: {
+        if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_rows.size())) break;
+        Row& row = _rows[_selectedRow];
+        row.offset = CommonUtiles::formatString("%f", _rowOffset);
+        if (_travelled >= kTapPixels || _selectedMonster < 0 ||
+            _selectedMonster >= static_cast<int>(row.monsters.size()))
             break;
-        case kBack:
-            writeLevelWaveData();
-            _back->setOpacity(255);
-            LevelInitDataLayer::setNumber(sceneNumber, levelNumber);
-            crossFadeTo(LevelInitDataLayer::scene());
-            break;
-        case kPaletteDrag: {
-            if (!_dragged) break;
-            const int label = labelAt(_dragged->getPosition());
-            if (label >= 0) appendMonster(label, _dragged->getType(), _rows[label].label->getPosition());
-            _dragged->removeFromParent();
-            _dragged = nullptr;
-            _paletteIndex = -1;
-            break;
-        }
-        case kDeleteWave: deleteWave(_selectedRow); break;
-        case kRowTouch: {
-            if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_rows.size())) break;
-            Row& row = _rows[_selectedRow];
-            row.offset = CommonUtiles::formatString("%f", _rowOffset);
-            if (_travelled >= kTapPixels || _selectedMonster < 0 ||
-                _selectedMonster >= static_cast<int>(row.monsters.size()))
-                break;
-            row.monsters[_selectedMonster]->removeFromParent();
-            row.monsters.erase(row.monsters.begin() + _selectedMonster);
-            for (std::size_t k = _selectedMonster; k < row.monsters.size(); ++k)
-                row.monsters[k]->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-90 * jw::xScale, 0)));
-            break;
-        }
-        default: break;
+        row.monsters[_selectedMonster]->removeFromParent();
+        row.monsters.erase(row.monsters.begin() + _selectedMonster);
+        for (std::size_t k = _selectedMonster; k < row.monsters.size(); ++k)
+            row.monsters[k]->runAction(engine::MoveBy::create(0.1f, engine::Vec2(-90 * jw::xScale, 0)));
+        break;
+    }
+    default:
+        break;
     }
 }

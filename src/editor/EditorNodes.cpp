@@ -30,7 +30,8 @@ engine::Sprite* EditorNodes::button(const std::string& name, engine::Label* labe
 }
 
 engine::Node* EditorNodes::holder(engine::Node* parent, const std::string& name, const engine::Vec2& position,
-                                  float sx, float sy, const engine::Rect& clip, engine::Node** holder, int z) {
+                                  float sx, float sy, const engine::Rect& clip, engine::Node** holder,
+                                  int z) {
     engine::Sprite* point = picture(name);
     point->setPosition(position);
     point->setScale(sx, sy);

@@ -33,9 +33,9 @@ class EditorNodes {
     // to the holder point; with a non-empty `clip` (a rectangle around the holder point, in
     // design units) they show only inside it. `holder` (optional) receives the picture, which
     // is the node to move.
-    static engine::Node* holder(engine::Node* parent, const std::string& picture, const engine::Vec2& position,
-                                float sx, float sy, const engine::Rect& clip, engine::Node** holder = nullptr,
-                                int z = 0);
+    static engine::Node* holder(engine::Node* parent, const std::string& picture,
+                                const engine::Vec2& position, float sx, float sy, const engine::Rect& clip,
+                                engine::Node** holder = nullptr, int z = 0);
 
     // The tower places of a tiled map (null: none): the objects "tower0", "tower1", ... of its
     // group "Objects", up to the first name missing.

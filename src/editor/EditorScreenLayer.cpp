@@ -37,7 +37,8 @@ engine::Sprite* EditorScreenLayer::addPicture(const std::string& name, float x, 
 }
 
 engine::Label* EditorScreenLayer::addLabel(const std::string& text, const std::string& font, float size,
-                                           const engine::Color3B& colour, float x, float y, Scale scale, int z) {
+                                           const engine::Color3B& colour, float x, float y, Scale scale,
+                                           int z) {
     engine::Label* label = EditorNodes::label(text, font, size, colour);
     label->setPosition(at(x, y));
     scaleNode(label, scale);
@@ -46,8 +47,9 @@ engine::Label* EditorScreenLayer::addLabel(const std::string& text, const std::s
 }
 
 engine::TextFieldTTF* EditorScreenLayer::addField(const std::string& placeholder, const std::string& text,
-                                                  const std::string& font, float size, const engine::Color3B& colour,
-                                                  float x, float y, Scale scale) {
+                                                  const std::string& font, float size,
+                                                  const engine::Color3B& colour, float x, float y,
+                                                  Scale scale) {
     engine::TextFieldTTF* field = engine::TextFieldTTF::textFieldWithPlaceHolder(placeholder, font, size);
     field->setString(text);
     field->setTextColor(engine::Color4B(colour.r, colour.g, colour.b, 255));
@@ -85,5 +87,6 @@ void EditorScreenLayer::showBanner(const std::string& text) {
 }
 
 void EditorScreenLayer::crossFadeTo(engine::Scene* scene) {
-    if (scene) engine::Director::getInstance()->replaceScene(engine::TransitionCrossFade::create(0.5f, scene));
+    if (scene)
+        engine::Director::getInstance()->replaceScene(engine::TransitionCrossFade::create(0.5f, scene));
 }

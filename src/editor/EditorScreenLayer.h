@@ -34,8 +34,9 @@ class EditorScreenLayer : public engine::Layer {
     engine::Sprite* addPicture(const std::string& name, float x, float y, Scale scale, int z = 0);
     engine::Label* addLabel(const std::string& text, const std::string& font, float size,
                             const engine::Color3B& colour, float x, float y, Scale scale, int z = 0);
-    engine::TextFieldTTF* addField(const std::string& placeholder, const std::string& text, const std::string& font,
-                                   float size, const engine::Color3B& colour, float x, float y, Scale scale);
+    engine::TextFieldTTF* addField(const std::string& placeholder, const std::string& text,
+                                   const std::string& font, float size, const engine::Color3B& colour,
+                                   float x, float y, Scale scale);
     // A full-screen background at the centre, scaled by xScale and yScale.
     void addBackground(const std::string& name);
     // A 100 x 40 (times minScale) box that marks the field being typed into; off screen at first.

@@ -41,7 +41,8 @@ void EditorWaveLayer::addRandomWave() {
     WaveCell* cell = WaveCell::csCreate();
     if (!cell) return;
     cell->setWaveTag(static_cast<int>(_waves->getItems().size()));
-    for (int i = 0; i < kRandomEnemies; ++i) cell->addType(static_cast<int>(CommonUtiles::myRand() % kRandomTypes));
+    for (int i = 0; i < kRandomEnemies; ++i)
+        cell->addType(static_cast<int>(CommonUtiles::myRand() % kRandomTypes));
     _waves->pushBackCustomItem(cell);
     _waves->refreshView();
 }

@@ -75,13 +75,26 @@ bool Editor_Enter_Layer::init() {
     // change is asked for).
     _view = ViewId;
     switch (_view) {
-        case kChoiceView: buildChoiceView(); break;
-        case kMenuView: buildMenuView(); break;
-        case kMonsterView: buildMonsterView(); break;
-        case kBaseView: buildBaseView(); break;
-        case kWaveView: buildWaveView(); break;
-        case kBarrierView: buildBarrierView(); break;
-        default: break;
+    case kChoiceView:
+        buildChoiceView();
+        break;
+    case kMenuView:
+        buildMenuView();
+        break;
+    case kMonsterView:
+        buildMonsterView();
+        break;
+    case kBaseView:
+        buildBaseView();
+        break;
+    case kWaveView:
+        buildWaveView();
+        break;
+    case kBarrierView:
+        buildBarrierView();
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -109,8 +122,8 @@ engine::Sprite* Editor_Enter_Layer::addButton(const std::string& text, float x, 
     return button;
 }
 
-engine::TextFieldTTF* Editor_Enter_Layer::addField(const std::string& placeholder, const std::string& text, float x,
-                                                   float y) {
+engine::TextFieldTTF* Editor_Enter_Layer::addField(const std::string& placeholder, const std::string& text,
+                                                   float x, float y) {
     engine::TextFieldTTF* field = engine::TextFieldTTF::textFieldWithPlaceHolder(placeholder, kFont, 30);
     field->setString(text);
     field->setScale(minScale);
@@ -129,7 +142,8 @@ engine::LayerColor* Editor_Enter_Layer::addBox(float w, float h, float x, float 
 }
 
 bool Editor_Enter_Layer::hitButton(const engine::Sprite* button, const engine::Vec2& p) const {
-    return EditorNodes::inCentred(p, button->getPosition(), kButtonWidth * minScale, kButtonHeight * minScale);
+    return EditorNodes::inCentred(p, button->getPosition(), kButtonWidth * minScale,
+                                  kButtonHeight * minScale);
 }
 
 // ---- touches and frames -------------------------------------------------------------------------
@@ -139,13 +153,26 @@ bool Editor_Enter_Layer::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (gamekey[1] != EditorCodes::kNone) return true;
     const engine::Vec2 p = convertTouchToNodeSpace(touch);
     switch (_view) {
-        case kChoiceView: touch_enter(p); break;
-        case kMenuView: touch_chooise(p); break;
-        case kMonsterView: touch_Monster_initialise(p); break;
-        case kBaseView: touch_level_initialise(p); break;
-        case kWaveView: touch_order_monster(p); break;
-        case kBarrierView: touch_scene_editor(p); break;
-        default: break;
+    case kChoiceView:
+        touch_enter(p);
+        break;
+    case kMenuView:
+        touch_chooise(p);
+        break;
+    case kMonsterView:
+        touch_Monster_initialise(p);
+        break;
+    case kBaseView:
+        touch_level_initialise(p);
+        break;
+    case kWaveView:
+        touch_order_monster(p);
+        break;
+    case kBarrierView:
+        touch_scene_editor(p);
+        break;
+    default:
+        break;
     }
     return true;
 }
@@ -232,7 +259,8 @@ void Editor_Enter_Layer::doChoiceAction(int code) {
         const int level = engine::stringToIntLenient(_levelField->getString());
         // A battle outside 0-4 would edit another chapter's level; nothing is read or written.
         if (!EditorLevelData::inRange(scene, level)) {
-            showBanner(CommonUtiles::formatString("场景 %d 关卡 %d 超出范围 (场景 >= 0, 关卡 0-4)", scene, level));
+            showBanner(
+                CommonUtiles::formatString("场景 %d 关卡 %d 超出范围 (场景 >= 0, 关卡 0-4)", scene, level));
             return;
         }
         SceneNumber = scene;
@@ -245,10 +273,11 @@ void Editor_Enter_Layer::doChoiceAction(int code) {
 
 void Editor_Enter_Layer::buildMenuView() {
     addText("编 辑 目 录", 40, kBlack, 480, 600, minScale);
-    addText(CommonUtiles::formatString("场景 -- %d  \n   关卡 -- %d", SceneNumber, LevelNumber), 30, kBlack, 700, 550,
-            minScale);
+    addText(CommonUtiles::formatString("场景 -- %d  \n   关卡 -- %d", SceneNumber, LevelNumber), 30, kBlack,
+            700, 550, minScale);
     const char* const labels[] = {"小怪初始", "关卡初始", "出兵编辑", "场景编辑", "返  回"};
-    for (int i = 0; i < 5; ++i) addButton(labels[i], 480, 500 - 80.0f * i);
+    for (int i = 0; i < 5; ++i)
+        addButton(labels[i], 480, 500 - 80.0f * i);
 }
 
 void Editor_Enter_Layer::touch_chooise(const engine::Vec2& p) {
@@ -262,14 +291,21 @@ void Editor_Enter_Layer::touch_chooise(const engine::Vec2& p) {
 void Editor_Enter_Layer::doMenuAction(int code) {
     gamekey.take();
     switch (code) {
-        case 1: openView(kBaseView); break;
-        case 2: openView(kWaveView); break;
-        case 3: openView(kBarrierView); break;
-        case 4:
-            SceneNumber = LevelNumber = 0;
-            openView(kChoiceView);
-            break;
-        default: break; // the monster view is not reachable from the menu
+    case 1:
+        openView(kBaseView);
+        break;
+    case 2:
+        openView(kWaveView);
+        break;
+    case 3:
+        openView(kBarrierView);
+        break;
+    case 4:
+        SceneNumber = LevelNumber = 0;
+        openView(kChoiceView);
+        break;
+    default:
+        break; // the monster view is not reachable from the menu
     }
 }
 
@@ -277,8 +313,8 @@ void Editor_Enter_Layer::doMenuAction(int code) {
 
 void Editor_Enter_Layer::buildMonsterView() {
     addText("小鬼初始数值", 40, kBlack, 300, 600, minScale);
-    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 30, kBlack, 700, 600,
-            minScale);
+    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 30, kBlack,
+            700, 600, minScale);
     for (int id = 0; id < kEnemyTypes; ++id) {
         const float x = id < 9 ? 80 : 560;
         const float y = 520 - 60.0f * (id < 9 ? id : id - 9);
@@ -292,8 +328,8 @@ void Editor_Enter_Layer::touch_Monster_initialise(const engine::Vec2&) {}
 
 void Editor_Enter_Layer::buildBaseView() {
     addText("关卡基础数值", 40, kBlack, 300, 600, minScale);
-    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 25, kRed, 700, 600,
-            minScale);
+    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 25, kRed,
+            700, 600, minScale);
     const char* const labels[] = {"地图血量 :", "初始金钱 :", "障碍钱系 :", "障碍血系: ", "小兵难度系数: "};
     const float values[] = {_level.hp, _level.gold, _level.barrierGoldScale, _level.barrierHpScale,
                             _level.enemyScale};

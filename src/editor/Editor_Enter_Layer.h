@@ -49,7 +49,14 @@ extern float minScale;
 
 class Editor_Enter_Layer : public engine::Layer {
   public:
-    enum View { kChoiceView = 1, kMenuView = 2, kMonsterView = 3, kBaseView = 4, kWaveView = 5, kBarrierView = 6 };
+    enum View {
+        kChoiceView = 1,
+        kMenuView = 2,
+        kMonsterView = 3,
+        kBaseView = 4,
+        kWaveView = 5,
+        kBarrierView = 6
+    };
     enum Code {
         kListScroll = 1000,
         kRowTouch = 1001,
@@ -72,7 +79,8 @@ class Editor_Enter_Layer : public engine::Layer {
     // A new scene holding a new layer on the view of ViewId.
     static engine::Scene* myCreate();
     static Editor_Enter_Layer* create();
-    static void splitString(const std::string& text, const std::string& delimiters, std::vector<std::string>& out) {
+    static void splitString(const std::string& text, const std::string& delimiters,
+                            std::vector<std::string>& out) {
         EditorLevelData::splitString(text, delimiters, out);
     }
 
@@ -140,8 +148,8 @@ class Editor_Enter_Layer : public engine::Layer {
   private:
     engine::Vec2 design(float x, float y) const;
     void openView(int viewId);
-    engine::Label* addText(const std::string& text, float size, const engine::Color3B& colour, float x, float y,
-                           float scale);
+    engine::Label* addText(const std::string& text, float size, const engine::Color3B& colour, float x,
+                           float y, float scale);
     engine::Sprite* addButton(const std::string& text, float x, float y);
     engine::TextFieldTTF* addField(const std::string& placeholder, const std::string& text, float x, float y);
     engine::LayerColor* addBox(float w, float h, float x, float y);

@@ -31,7 +31,8 @@ engine::String* text(const std::string& s) {
 }
 } // namespace
 
-engine::Sprite* Editor_Enter_Layer::makeBarrier(int id, float scale, int textSize, const engine::Color3B& colour) {
+engine::Sprite* Editor_Enter_Layer::makeBarrier(int id, float scale, int textSize,
+                                                const engine::Color3B& colour) {
     engine::Sprite* picture = EditorNodes::picture(CommonUtiles::formatString("barrier/barrier%d.png", id));
     picture->setAnchorPoint(engine::Vec2(0.5f, 0));
     picture->setScale(scale);
@@ -54,7 +55,8 @@ void Editor_Enter_Layer::buildBarrierView() {
         addChild(_tiledMap);
         readTileMap_town_info();
     } else {
-        engine::log(engine::LogLevel::Warning, kTag, "地图读取失败, 不显示地图: " + mapName + " (" + cause + ")");
+        engine::log(engine::LogLevel::Warning, kTag,
+                    "地图读取失败, 不显示地图: " + mapName + " (" + cause + ")");
     }
 
     _strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150), 960 * xScale, 100 * yScale);
@@ -96,7 +98,8 @@ void Editor_Enter_Layer::buildBarrierView() {
         auto* record = static_cast<engine::Dictionary*>(entry);
         // A type without a picture keeps its node (its number only), so placed barrier i stays
         // record i.
-        engine::Sprite* barrier = makeBarrier(record->valueForKey("id")->intValue(), 0.5f * minScale, 60, kBlack);
+        engine::Sprite* barrier =
+            makeBarrier(record->valueForKey("id")->intValue(), 0.5f * minScale, 60, kBlack);
         barrier->setPosition(0.5f * record->valueForKey("pos_x")->floatValue() * xScale,
                              0.5f * record->valueForKey("pos_y")->floatValue() * yScale);
         addChild(barrier);
@@ -174,7 +177,8 @@ void Editor_Enter_Layer::barrierTouchMoved(const engine::Vec2& p) {
         showPalette(false);
         engine::logDebug(kTag, "拖出了新的障碍物");
         _dragPicture->removeFromParent();
-        _dragPicture = EditorNodes::picture(CommonUtiles::formatString("barrier/barrier%d.png", _selectedBarrierId));
+        _dragPicture =
+            EditorNodes::picture(CommonUtiles::formatString("barrier/barrier%d.png", _selectedBarrierId));
         _dragPicture->setScale(0.5f * minScale);
         _dragPicture->setAnchorPoint(engine::Vec2(0.5f, 0));
         _dragPicture->setPosition(kOffScreen);
@@ -242,5 +246,6 @@ void Editor_Enter_Layer::showPalette(bool shown) {
     const float dy = (shown ? 100 : -100) * yScale;
     _strip->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, dy)));
     _paletteHolder->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, dy)));
-    for (engine::Sprite* button : _buttons) button->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, -dy)));
+    for (engine::Sprite* button : _buttons)
+        button->runAction(engine::MoveBy::create(0.1f, engine::Vec2(0, -dy)));
 }

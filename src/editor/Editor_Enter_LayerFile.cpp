@@ -16,20 +16,23 @@ void Editor_Enter_Layer::readFile() {
 
 void Editor_Enter_Layer::reportRead() {
     switch (_level.getStatus()) {
-        case EditorLevelData::Status::Malformed:
-            showBanner("文件格式错误, 用默认数值打开, 不保存: " +
-                       std::filesystem::path(_level.getSourcePath()).filename().string());
-            break;
-        case EditorLevelData::Status::OutOfRange:
-            showBanner(CommonUtiles::formatString("场景 %d 关卡 %d 超出范围, 不读不写", SceneNumber, LevelNumber));
-            break;
-        default: break;
+    case EditorLevelData::Status::Malformed:
+        showBanner("文件格式错误, 用默认数值打开, 不保存: " +
+                   std::filesystem::path(_level.getSourcePath()).filename().string());
+        break;
+    case EditorLevelData::Status::OutOfRange:
+        showBanner(
+            CommonUtiles::formatString("场景 %d 关卡 %d 超出范围, 不读不写", SceneNumber, LevelNumber));
+        break;
+    default:
+        break;
     }
 }
 
 void Editor_Enter_Layer::fillWavesFromFields() {
     const auto fill = [](std::vector<std::string>& to, const std::vector<engine::TextFieldTTF*>& fields) {
-        for (std::size_t i = 0; i < fields.size() && i < to.size(); ++i) to[i] = fields[i]->getString();
+        for (std::size_t i = 0; i < fields.size() && i < to.size(); ++i)
+            to[i] = fields[i]->getString();
     };
     fill(_level.durations, _intervalFields);
     fill(_level.scales, _strengthFields);

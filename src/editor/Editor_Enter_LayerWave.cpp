@@ -39,7 +39,8 @@ void slideUp(engine::Node* node) {
 } // namespace
 
 void Editor_Enter_Layer::buildWaveView() {
-    engine::LayerColor* strip = engine::LayerColor::create(engine::Color4B(255, 0, 0, 70), 960 * xScale, 80 * yScale);
+    engine::LayerColor* strip =
+        engine::LayerColor::create(engine::Color4B(255, 0, 0, 70), 960 * xScale, 80 * yScale);
     strip->ignoreAnchorPointForPosition(false);
     strip->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     strip->setPosition(design(480, 40));
@@ -64,20 +65,22 @@ void Editor_Enter_Layer::buildWaveView() {
         float x, y;
     } buttons[] = {{"返  回", 100, 600}, {"保  存", 200, 600}, {"加波次", 760, 610}};
     for (const auto& b : buttons) {
-        engine::Sprite* button = EditorNodes::button("alertBtn.png", EditorNodes::label(b.text, kFont, 30, kBlack));
+        engine::Sprite* button =
+            EditorNodes::button("alertBtn.png", EditorNodes::label(b.text, kFont, 30, kBlack));
         button->setScale(0.5f * minScale);
         button->setPosition(design(b.x, b.y));
         addChild(button);
         _buttons.push_back(button);
     }
     addText("关卡 排怪 编辑 ", 40, kBlack, 480, 610, minScale);
-    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 20, kRed, 400, 570,
-            minScale);
+    addText(CommonUtiles::formatString("场景 --> %d     关卡 --> %d", SceneNumber, LevelNumber), 20, kRed,
+            400, 570, minScale);
     const struct {
         const char* text;
         float x;
     } heads[] = {{"间隔", 630}, {"钱系", 695}, {"尺系", 760}, {"路标", 825}};
-    for (const auto& h : heads) addText(h.text, 20, kBlack, h.x, 570, minScale);
+    for (const auto& h : heads)
+        addText(h.text, 20, kBlack, h.x, 570, minScale);
 
     _rowsArea = EditorNodes::holder(this, "editor_test.png", design(330, 320), xScale, yScale,
                                     engine::Rect(-250, -230, 500, 460));
@@ -106,8 +109,8 @@ void Editor_Enter_Layer::buildWaveView() {
         _goldFields.back()->setString(shown(_level.goldScales[i]));
         _strengthFields.back()->setString(shown(_level.scales[i]));
         _routeFields.back()->setString(_level.ways[i]);
-        for (engine::TextFieldTTF* field : {_intervalFields.back(), _goldFields.back(), _strengthFields.back(),
-                                            _routeFields.back()})
+        for (engine::TextFieldTTF* field :
+             {_intervalFields.back(), _goldFields.back(), _strengthFields.back(), _routeFields.back()})
             field->setPlaceHolder(field->getString());
     }
 }
@@ -170,9 +173,9 @@ void Editor_Enter_Layer::addWave() {
     _routeFields.back()->setString(CommonUtiles::formatString("%.2f", 0.0));
     _routeFields.back()->setPlaceHolder(_routeFields.back()->getString());
     // The new row lines up with the scrolled list.
-    for (engine::Node* node : std::initializer_list<engine::Node*>{_titles.back(), _bars.back(), _intervalFields.back(),
-                                                                   _goldFields.back(), _strengthFields.back(),
-                                                                   _routeFields.back()})
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             _titles.back(), _bars.back(), _intervalFields.back(), _goldFields.back(), _strengthFields.back(),
+             _routeFields.back()})
         moveBy(node, 0, _listOffset);
 }
 
@@ -258,67 +261,83 @@ void Editor_Enter_Layer::touch_order_monster(const engine::Vec2& p) {
 
 void Editor_Enter_Layer::waveTouchMoved(const engine::Vec2& p) {
     switch (gamekey[0]) {
-        case kListScroll: {
-            const float dy = (p.y - _listLastY) / yScale;
-            _listLastY = p.y;
-            _listOffset += dy;
-            for (engine::Node* node : _titles) moveBy(node, 0, dy);
-            for (engine::Node* node : _bars) moveBy(node, 0, dy);
-            for (auto& tiles : _tiles)
-                for (engine::Node* node : tiles) moveBy(node, 0, dy);
-            for (const auto* list : {&_intervalFields, &_strengthFields, &_goldFields, &_routeFields})
-                for (engine::Node* node : *list) moveBy(node, 0, dy);
-            break;
-        }
-        case kRowTouch: {
-            if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_tiles.size())) break;
-            const float dx = (p.x - _rowLastX) / xScale;
-            _rowLastX = p.x;
-            std::string& offset = _rowOffsets[_selectedRow];
-            offset = CommonUtiles::formatString("%f", engine::stringToDoubleLenient(offset) + dx);
-            for (engine::Node* node : _tiles[_selectedRow]) moveBy(node, dx, 0);
-            break;
-        }
-        case kEnemyPalette: {
-            const float dx = p.x - _paletteLastX;
-            _paletteLastX = p.x;
-            for (engine::Node* node : _paletteTiles) moveBy(node, dx, 0);
-            break;
-        }
-        case kWaveBack: _buttons[0]->setOpacity(100); break;
-        case kWaveSave: _buttons[1]->setOpacity(100); break;
-        case kAddWave: _buttons[2]->setOpacity(100); break;
-        default: break;
+    case kListScroll: {
+        const float dy = (p.y - _listLastY) / yScale;
+        _listLastY = p.y;
+        _listOffset += dy;
+        for (engine::Node* node : _titles)
+            moveBy(node, 0, dy);
+        for (engine::Node* node : _bars)
+            moveBy(node, 0, dy);
+        for (auto& tiles : _tiles)
+            for (engine::Node* node : tiles)
+                moveBy(node, 0, dy);
+        for (const auto* list : {&_intervalFields, &_strengthFields, &_goldFields, &_routeFields})
+            for (engine::Node* node : *list)
+                moveBy(node, 0, dy);
+        break;
+    }
+    case kRowTouch: {
+        if (_selectedRow < 0 || _selectedRow >= static_cast<int>(_tiles.size())) break;
+        const float dx = (p.x - _rowLastX) / xScale;
+        _rowLastX = p.x;
+        std::string& offset = _rowOffsets[_selectedRow];
+        offset = CommonUtiles::formatString("%f", engine::stringToDoubleLenient(offset) + dx);
+        for (engine::Node* node : _tiles[_selectedRow])
+            moveBy(node, dx, 0);
+        break;
+    }
+    case kEnemyPalette: {
+        const float dx = p.x - _paletteLastX;
+        _paletteLastX = p.x;
+        for (engine::Node* node : _paletteTiles)
+            moveBy(node, dx, 0);
+        break;
+    }
+    case kWaveBack:
+        _buttons[0]->setOpacity(100);
+        break;
+    case kWaveSave:
+        _buttons[1]->setOpacity(100);
+        break;
+    case kAddWave:
+        _buttons[2]->setOpacity(100);
+        break;
+    default:
+        break;
     }
 }
 
 void Editor_Enter_Layer::waveTouchEnded(int code, const engine::Vec2& p) {
     switch (code) {
-        case kRowTouch:
-            if (_selectedEnemy >= 0 && std::fabs(p.x - _rowStartX) <= kTapDistance * xScale)
-                deleteEnemy(_selectedRow, _selectedEnemy);
-            break;
-        case kTitleTouch: deleteWave(_selectedTitle); break;
-        case kAddWave:
-            addWave();
-            _buttons[2]->setOpacity(255);
-            break;
-        case kWaveBack:
-            _buttons[0]->setOpacity(255);
-            openView(kMenuView);
-            break;
-        case kWaveSave:
-            _buttons[1]->setOpacity(255);
-            fillWavesFromFields();
-            writeFile();
-            break;
-        case kEnemyPalette:
-            if (_selectedPaletteType >= 0 && std::fabs(p.x - _paletteStartX) <= kTapDistance * xScale) {
-                engine::logDebug(kTag, "滑动结束 滑动距离 过小 ，添加一个 sprite");
-                addOneSprite();
-            }
-            break;
-        default: break;
+    case kRowTouch:
+        if (_selectedEnemy >= 0 && std::fabs(p.x - _rowStartX) <= kTapDistance * xScale)
+            deleteEnemy(_selectedRow, _selectedEnemy);
+        break;
+    case kTitleTouch:
+        deleteWave(_selectedTitle);
+        break;
+    case kAddWave:
+        addWave();
+        _buttons[2]->setOpacity(255);
+        break;
+    case kWaveBack:
+        _buttons[0]->setOpacity(255);
+        openView(kMenuView);
+        break;
+    case kWaveSave:
+        _buttons[1]->setOpacity(255);
+        fillWavesFromFields();
+        writeFile();
+        break;
+    case kEnemyPalette:
+        if (_selectedPaletteType >= 0 && std::fabs(p.x - _paletteStartX) <= kTapDistance * xScale) {
+            engine::logDebug(kTag, "滑动结束 滑动距离 过小 ，添加一个 sprite");
+            addOneSprite();
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -345,17 +364,21 @@ void Editor_Enter_Layer::deleteWave(int t) {
     }
     _bars[t]->removeFromParent();
     _bars.erase(_bars.begin() + t);
-    for (std::size_t i = t; i < _bars.size(); ++i) slideUp(_bars[i]);
-    for (engine::Node* tile : _tiles[t]) tile->removeFromParent();
+    for (std::size_t i = t; i < _bars.size(); ++i)
+        slideUp(_bars[i]);
+    for (engine::Node* tile : _tiles[t])
+        tile->removeFromParent();
     _tiles.erase(_tiles.begin() + t);
     for (std::size_t i = t; i < _tiles.size(); ++i)
-        for (engine::Node* tile : _tiles[i]) slideUp(tile);
+        for (engine::Node* tile : _tiles[i])
+            slideUp(tile);
     for (auto* list : {&_intervalFields, &_strengthFields, &_goldFields, &_routeFields}) {
         engine::TextFieldTTF* field = (*list)[t];
         if (field->isAttached()) field->detachWithIME();
         field->removeFromParent();
         list->erase(list->begin() + t);
-        for (std::size_t i = t; i < list->size(); ++i) slideUp((*list)[i]);
+        for (std::size_t i = t; i < list->size(); ++i)
+            slideUp((*list)[i]);
     }
     _level.removeWave(t);
 }

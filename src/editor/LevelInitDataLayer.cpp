@@ -34,10 +34,14 @@ LevelInitDataLayer* LevelInitDataLayer::create() {
 
 engine::Sprite* LevelInitDataLayer::getButton(int code) const {
     switch (code) {
-        case kBack: return _buttons[0];
-        case kWaves: return _buttons[1];
-        case kMap: return _buttons[2];
-        default: return nullptr;
+    case kBack:
+        return _buttons[0];
+    case kWaves:
+        return _buttons[1];
+    case kMap:
+        return _buttons[2];
+    default:
+        return nullptr;
     }
 }
 
@@ -62,7 +66,8 @@ bool LevelInitDataLayer::init() {
     for (int i = 0; i < 4; ++i) {
         const float y = 450.0f - 100.0f * i;
         addLabel(captions[i], "Arial", 25, kRed, 330, y, Scale::Min);
-        _fields.push_back(addField(i < 3 ? "输入框" : "1", _shown[i], "Arial", 25, kBlack, 450, y, Scale::Min));
+        _fields.push_back(
+            addField(i < 3 ? "输入框" : "1", _shown[i], "Arial", 25, kBlack, 450, y, Scale::Min));
     }
     _highlight = addHighlight();
     reportFile(_file);
@@ -86,7 +91,8 @@ void LevelInitDataLayer::readFile() {
 
 bool LevelInitDataLayer::saveFile() {
     std::vector<std::string> texts;
-    for (engine::TextFieldTTF* field : _fields) texts.push_back(field->getString());
+    for (engine::TextFieldTTF* field : _fields)
+        texts.push_back(field->getString());
     _file.root()->setObject(EditorDataFile::textList(texts), "homeValueMoney");
     return _file.save();
 }
@@ -107,7 +113,8 @@ void LevelInitDataLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (_codes.pressed() == EditorCodes::kNone) {
         const engine::Vec2 p = convertTouchToNodeSpace(touch);
         for (engine::TextFieldTTF* field : _fields)
-            if (jw::Configuration::isPoint_Hit_Rect(p, field->getPositionX(), field->getPositionY(), 150, 40)) {
+            if (jw::Configuration::isPoint_Hit_Rect(p, field->getPositionX(), field->getPositionY(), 150,
+                                                    40)) {
                 focusField(field, _highlight);
                 break;
             }

@@ -56,9 +56,11 @@ bool LevelMonsterDataLayer::init() {
     addBackground("image/bg.jpg");
     addLabel("当前关卡小怪初始数据", "Arial", 40, kBlack, 480, 580, Scale::XY, 1);
     addLabel("场景－－", "Arial", 25, kRed, 120, 580, Scale::XY, 1);
-    _sceneLabel = addLabel(CommonUtiles::formatString("%d", scene_Number + 1), "Arial", 40, kRed, 210, 580, Scale::XY, 1);
+    _sceneLabel = addLabel(CommonUtiles::formatString("%d", scene_Number + 1), "Arial", 40, kRed, 210, 580,
+                           Scale::XY, 1);
     addLabel("关卡－－", "Arial", 25, kRed, 120, 530, Scale::XY, 1);
-    _levelLabel = addLabel(CommonUtiles::formatString("%d", level_Number + 1), "Arial", 40, kRed, 210, 530, Scale::XY, 1);
+    _levelLabel = addLabel(CommonUtiles::formatString("%d", level_Number + 1), "Arial", 40, kRed, 210, 530,
+                           Scale::XY, 1);
     changjiangLabel = _sceneLabel;
     guanklabel = _levelLabel;
     _back = addPicture("hl_typeBtn.png", 170, 60, Scale::XY);
@@ -71,11 +73,14 @@ bool LevelMonsterDataLayer::init() {
         const float x = i < 9 ? 0.0f : 470.0f;
         addLabel(CommonUtiles::formatString("小怪 %d:", i + 1), "Arail", 25, kRed, 50 + x, y, Scale::Min);
         addLabel("速度 -", "Arail", 25, kBlack, 120 + x, y, Scale::Min);
-        _speedFields.push_back(addField(_speeds[i], _speeds[i], "Arial", 25, engine::Color3B::WHITE, 190 + x, y, Scale::Min));
+        _speedFields.push_back(
+            addField(_speeds[i], _speeds[i], "Arial", 25, engine::Color3B::WHITE, 190 + x, y, Scale::Min));
         addLabel("血量 -", "Arail", 25, kBlack, 250 + x, y, Scale::Min);
-        _valueFields.push_back(addField(_values[i], _values[i], "Arial", 25, engine::Color3B::WHITE, 310 + x, y, Scale::Min));
+        _valueFields.push_back(
+            addField(_values[i], _values[i], "Arial", 25, engine::Color3B::WHITE, 310 + x, y, Scale::Min));
         addLabel("金钱 -", "Arail", 25, kBlack, 380 + x, y, Scale::Min);
-        _moneyFields.push_back(addField(_money[i], _money[i], "Arial", 25, engine::Color3B::WHITE, 440 + x, y, Scale::Min));
+        _moneyFields.push_back(
+            addField(_money[i], _money[i], "Arial", 25, engine::Color3B::WHITE, 440 + x, y, Scale::Min));
     }
     _highlight = addHighlight();
     reportFile(_file);
@@ -95,25 +100,29 @@ void LevelMonsterDataLayer::getDefaultData() {
         _money.push_back(info->valueForKey("deathgold")->str());
     }
     // A short table leaves the rest of the 17 rows empty.
-    for (auto* list : {&_speeds, &_values, &_money}) list->resize(kMonsterTypes);
+    for (auto* list : {&_speeds, &_values, &_money})
+        list->resize(kMonsterTypes);
 }
 
 void LevelMonsterDataLayer::readMonsterDataBase() {
     _file.load(scene_Number, level_Number);
     engine::Dictionary* root = _file.root();
-    engine::Ref* lists[3] = {root->objectForKey(kKeys[0]), root->objectForKey(kKeys[1]), root->objectForKey(kKeys[2])};
+    engine::Ref* lists[3] = {root->objectForKey(kKeys[0]), root->objectForKey(kKeys[1]),
+                             root->objectForKey(kKeys[2])};
     if (!lists[0] || !lists[1] || !lists[2]) return;
     std::vector<std::string>* shown[3] = {&_speeds, &_values, &_money};
     // A list shorter than 17 keeps the table's values for the types it lacks.
     for (int column = 0; column < 3; ++column)
-        for (int i = 0; i < kMonsterTypes; ++i) (*shown[column])[i] = EditorDataFile::textAt(lists[column], i, (*shown[column])[i]);
+        for (int i = 0; i < kMonsterTypes; ++i)
+            (*shown[column])[i] = EditorDataFile::textAt(lists[column], i, (*shown[column])[i]);
 }
 
 bool LevelMonsterDataLayer::saveMonsterDataBase() {
     const std::vector<engine::TextFieldTTF*>* columns[3] = {&_speedFields, &_valueFields, &_moneyFields};
     for (int column = 0; column < 3; ++column) {
         std::vector<std::string> texts;
-        for (engine::TextFieldTTF* field : *columns[column]) texts.push_back(field->getString());
+        for (engine::TextFieldTTF* field : *columns[column])
+            texts.push_back(field->getString());
         _file.root()->setObject(EditorDataFile::textList(texts), kKeys[column]);
     }
     return _file.save();
@@ -148,7 +157,8 @@ bool LevelMonsterDataLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void LevelMonsterDataLayer::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (_codes.pressed() == EditorCodes::kNone) {
-        if (engine::TextFieldTTF* field = isHitInput(convertTouchToNodeSpace(touch))) focusField(field, _highlight);
+        if (engine::TextFieldTTF* field = isHitInput(convertTouchToNodeSpace(touch)))
+            focusField(field, _highlight);
         return;
     }
     getButton(_codes.pressed())->setOpacity(255);

@@ -84,9 +84,9 @@ void MapEditorLayer::loadData() {
         for (engine::Ref* entry : *records) {
             auto* record = dynamic_cast<engine::Dictionary*>(entry);
             if (!record) continue;
-            engine::ui::Widget* widget = list == _towers.get()
-                                             ? static_cast<engine::ui::Widget*>(TowerInfo::createWithDic(record))
-                                             : static_cast<engine::ui::Widget*>(BarrierInfo::createWithDic(record));
+            engine::ui::Widget* widget =
+                list == _towers.get() ? static_cast<engine::ui::Widget*>(TowerInfo::createWithDic(record))
+                                      : static_cast<engine::ui::Widget*>(BarrierInfo::createWithDic(record));
             if (!widget) continue;
             itemParent()->addChild(widget);
             list->addObject(widget);
@@ -142,7 +142,8 @@ bool MapEditorLayer::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void MapEditorLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (!_moved && touch->getLocation().distanceSquared(touch->getStartLocation()) <= kDragStartSquared) return;
+    if (!_moved && touch->getLocation().distanceSquared(touch->getStartLocation()) <= kDragStartSquared)
+        return;
     _moved = true;
     engine::ui::Widget* item = getSelectedItem();
     if (!item || !item->getParent()) return;

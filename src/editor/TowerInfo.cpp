@@ -15,7 +15,8 @@ TowerInfo* TowerInfo::createWithId(int kind, int level) {
 
 TowerInfo* TowerInfo::createWithDic(engine::Dictionary* record) {
     if (!record) return nullptr;
-    TowerInfo* info = createWithId(record->valueForKey("id")->intValue(), record->valueForKey("lv")->intValue());
+    TowerInfo* info =
+        createWithId(record->valueForKey("id")->intValue(), record->valueForKey("lv")->intValue());
     if (info) info->setInfo(record);
     return info;
 }
@@ -35,7 +36,8 @@ bool TowerInfo::initWithId(int kind, int level) {
     id->setAnchorPoint(engine::Vec2(0.5f, 1));
     id->setPosition(size.width / 2, size.height);
     addChild(id, 0, "id");
-    engine::Label* lv = EditorNodes::label(CommonUtiles::formatString("lv:%d", level), "Helvetica", 26, white);
+    engine::Label* lv =
+        EditorNodes::label(CommonUtiles::formatString("lv:%d", level), "Helvetica", 26, white);
     lv->setAnchorPoint(engine::Vec2(0.5f, 0));
     lv->setPosition(size.width / 2, 0);
     addChild(lv, 0, "lv");

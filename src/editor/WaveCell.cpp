@@ -15,8 +15,8 @@ WaveCell* WaveCell::create() {
 }
 
 WaveCell* WaveCell::csCreate() {
-    return dynamic_cast<WaveCell*>(
-        CSBLoader::loadCSBWithReader("csb/editor_wave_cell.csb", "WaveCellReader", &WaveCellReader::getInstance, nullptr));
+    return dynamic_cast<WaveCell*>(CSBLoader::loadCSBWithReader("csb/editor_wave_cell.csb", "WaveCellReader",
+                                                                &WaveCellReader::getInstance, nullptr));
 }
 
 bool WaveCell::init() {

@@ -10,7 +10,8 @@ myclipLabelTTF* myclipLabelTTF::create(const std::string& text, const std::strin
                                                              engine::TextVAlignment::CENTER));
 }
 
-myclipLabelTTF* myclipLabelTTF::createWith(const std::string& text, const engine::FontDefinition& definition) {
+myclipLabelTTF* myclipLabelTTF::createWith(const std::string& text,
+                                           const engine::FontDefinition& definition) {
     auto* label = new myclipLabelTTF();
     return engine::finishCreate(label, label->initWithStringAndTextDefinition(text, definition));
 }

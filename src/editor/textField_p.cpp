@@ -3,8 +3,8 @@
 
 namespace jw {
 
-textField_p* textField_p::textFieldWithPlaceHolder(const std::string& placeholder, const std::string& fontName,
-                                                   float fontSize) {
+textField_p* textField_p::textFieldWithPlaceHolder(const std::string& placeholder,
+                                                   const std::string& fontName, float fontSize) {
     auto* field = new textField_p();
     return engine::finishCreate(field, field->initWithPlaceHolder(placeholder, fontName, fontSize));
 }

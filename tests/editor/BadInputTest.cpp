@@ -21,8 +21,8 @@ using editortest::EditorTest;
 // Value reading (apart from the editors' own reading into containers).
 bool isScalar(const engine::Value& v) {
     const auto t = v.getType();
-    return t != engine::Value::Type::NONE && t != engine::Value::Type::VECTOR && t != engine::Value::Type::MAP &&
-           t != engine::Value::Type::INT_KEY_MAP;
+    return t != engine::Value::Type::NONE && t != engine::Value::Type::VECTOR &&
+           t != engine::Value::Type::MAP && t != engine::Value::Type::INT_KEY_MAP;
 }
 bool isMap(const engine::Value& v) {
     return v.getType() == engine::Value::Type::MAP;
@@ -53,8 +53,8 @@ bool firstEditorAccepts(const std::string& xml) {
     if (!ok || !isMap(root)) return false;
     const engine::ValueMap& m = root.asValueMap();
     if (const engine::Value* map = find(m, "map"))
-        if (!isMap(*map) ||
-            !scalarsAt(map->asValueMap(), {"hp", "gold", "barrier_gold_scale", "barrier_hp_scale", "enemy_scale"}))
+        if (!isMap(*map) || !scalarsAt(map->asValueMap(), {"hp", "gold", "barrier_gold_scale",
+                                                           "barrier_hp_scale", "enemy_scale"}))
             return false;
     const auto record = [](std::initializer_list<const char*> keys) {
         return [keys](const engine::Value& e) { return isMap(e) && scalarsAt(e.asValueMap(), keys); };
@@ -124,18 +124,22 @@ TEST_F(BadInputTest, TheFirstEditorRefusesFilesOfTheWrongShapeAndReadsOddTextsLe
         {"empty file", "", false},
         {"truncated XML", std::string(kPlistHead) + "<dict><key>map</key><dict><key>hp</key><str", false},
         {"root an array", std::string(kPlistHead) + "<array><string>1</string></array></plist>", false},
-        {"map a string", std::string(kPlistHead) + "<dict><key>map</key><string>x</string>" + wave + "</dict></plist>",
+        {"map a string",
+         std::string(kPlistHead) + "<dict><key>map</key><string>x</string>" + wave + "</dict></plist>",
          false},
         {"wave a dictionary", std::string(kPlistHead) + "<dict><key>wave</key><dict/></dict></plist>", false},
-        {"a wave a string", std::string(kPlistHead) + "<dict><key>wave</key><array><string>1</string></array></dict></plist>",
+        {"a wave a string",
+         std::string(kPlistHead) + "<dict><key>wave</key><array><string>1</string></array></dict></plist>",
          false},
-        {"hp a list", std::string(kPlistHead) + "<dict><key>map</key><dict><key>hp</key><array/></dict>" + wave +
-                          "</dict></plist>",
+        {"hp a list",
+         std::string(kPlistHead) + "<dict><key>map</key><dict><key>hp</key><array/></dict>" + wave +
+             "</dict></plist>",
          false},
-        {"odd texts", std::string(kPlistHead) +
-                          "<dict><key>wave</key><array><dict><key>enemys</key><string>3,,x,99</string></dict></array>"
-                          "<key>barrier</key><array><dict><key>id</key><string>abc</string><key>pos_x</key>"
-                          "<string>10</string></dict></array></dict></plist>",
+        {"odd texts",
+         std::string(kPlistHead) +
+             "<dict><key>wave</key><array><dict><key>enemys</key><string>3,,x,99</string></dict></array>"
+             "<key>barrier</key><array><dict><key>id</key><string>abc</string><key>pos_x</key>"
+             "<string>10</string></dict></array></dict></plist>",
          true},
     };
     for (const auto& c : cases) {
@@ -177,11 +181,13 @@ TEST_F(BadInputTest, TheSecondEditorRefusesFilesOfTheWrongShape) {
         {"empty file", ""},
         {"truncated XML", std::string(kPlistHead) + "<dict><key>homeValueMoney</key><array><string>1"},
         {"root an array", std::string(kPlistHead) + "<array/></plist>"},
-        {"wavedata a string", std::string(kPlistHead) + "<dict><key>wavedata</key><string>x</string></dict></plist>"},
-        {"DataSpeed a dictionary", std::string(kPlistHead) + "<dict><key>DataSpeed</key><dict/></dict></plist>"},
+        {"wavedata a string",
+         std::string(kPlistHead) + "<dict><key>wavedata</key><string>x</string></dict></plist>"},
+        {"DataSpeed a dictionary",
+         std::string(kPlistHead) + "<dict><key>DataSpeed</key><dict/></dict></plist>"},
         {"a preset tower a string",
-         std::string(kPlistHead) +
-             "<dict><key>DataPreset</key><dict><key>DataPresetTown</key><array><string>1</string></array></dict></dict></plist>"},
+         std::string(kPlistHead) + "<dict><key>DataPreset</key><dict><key>DataPresetTown</"
+                                   "key><array><string>1</string></array></dict></dict></plist>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -209,7 +215,8 @@ TEST_F(BadInputTest, AWriteTheFolderRefusesShowsNoBannerAndLeavesTheOldFileWhole
     EXPECT_EQ(bannerOn(base), "");
     EXPECT_EQ(editortest::readText(writablePath("levelData60.plist")), old);
 
-    writeWritable("Test2levelData0.plist", std::string(kPlistHead) + "<dict><key>x</key><string>1</string></dict></plist>");
+    writeWritable("Test2levelData0.plist",
+                  std::string(kPlistHead) + "<dict><key>x</key><string>1</string></dict></plist>");
     const std::string second = editortest::readText(writablePath("Test2levelData0.plist"));
     LevelInitDataLayer::setNumber(0, 0);
     director->replaceScene(LevelInitDataLayer::scene());
@@ -225,24 +232,46 @@ TEST_F(BadInputTest, AWriteTheFolderRefusesShowsNoBannerAndLeavesTheOldFileWhole
 
 // Mutants of `valid`: bytes changed, spans cut or doubled, elements swapped for others, cut short.
 std::string mutate(const std::string& valid, std::mt19937& rng) {
-    static const char* const pieces[] = {"<dict>", "</dict>", "<array>", "</array>", "<string>", "</string>",
-                                         "<array/>", "<dict/>", "<integer>5</integer>", "<key>map</key>",
-                                         "<key>wave</key>", "<key>wavedata</key>", "<key>DataPreset</key>", "&", "<"};
+    static const char* const pieces[] = {"<dict>",
+                                         "</dict>",
+                                         "<array>",
+                                         "</array>",
+                                         "<string>",
+                                         "</string>",
+                                         "<array/>",
+                                         "<dict/>",
+                                         "<integer>5</integer>",
+                                         "<key>map</key>",
+                                         "<key>wave</key>",
+                                         "<key>wavedata</key>",
+                                         "<key>DataPreset</key>",
+                                         "&",
+                                         "<"};
     std::string s = valid;
     const int edits = 1 + static_cast<int>(rng() % 3);
     for (int e = 0; e < edits && !s.empty(); ++e) {
         const std::size_t at = rng() % s.size();
         switch (rng() % 6) {
-            case 0: s[at] = static_cast<char>(rng() % 128); break;
-            case 1: s.erase(at, 1 + rng() % 40); break;
-            case 2: s.insert(at, s.substr(at, 1 + rng() % 60)); break;
-            case 3: s.insert(at, pieces[rng() % (sizeof(pieces) / sizeof(pieces[0]))]); break;
-            case 4: {
-                const std::size_t tag = s.find("string>", at);
-                if (tag != std::string::npos) s.replace(tag, 6, rng() % 2 ? "dict>" : "array");
-                break;
-            }
-            default: s.resize(at); break;
+        case 0:
+            s[at] = static_cast<char>(rng() % 128);
+            break;
+        case 1:
+            s.erase(at, 1 + rng() % 40);
+            break;
+        case 2:
+            s.insert(at, s.substr(at, 1 + rng() % 60));
+            break;
+        case 3:
+            s.insert(at, pieces[rng() % (sizeof(pieces) / sizeof(pieces[0]))]);
+            break;
+        case 4: {
+            const std::size_t tag = s.find("string>", at);
+            if (tag != std::string::npos) s.replace(tag, 6, rng() % 2 ? "dict>" : "array");
+            break;
+        }
+        default:
+            s.resize(at);
+            break;
         }
     }
     return s;
@@ -263,22 +292,25 @@ TEST_F(BadInputTest, MutantsNeverCrashAndChangeTheFileOnlyWhenWellFormed) {
         const bool accepted = firstEditorAccepts(mutant);
         const bool written = layer->writeFile();
         const std::string after = editortest::readText(writablePath("levelData60.plist"));
-        if (!accepted) EXPECT_EQ(after, mutant) << "mutant " << i << ":\n" << mutant;
+        if (!accepted) {
+            EXPECT_EQ(after, mutant) << "mutant " << i << ":\n" << mutant;
+        }
         EXPECT_EQ(written, accepted) << "mutant " << i << ":\n" << mutant;
         (accepted ? usable : refused) += 1;
         engine::AutoreleasePool::framePool()->drain();
     }
     // The second editor's file: a screen's keys replaced and saved.
-    std::string second = std::string(kPlistHead) +
-                         "<dict><key>DataSpeed</key><array><string>40</string><string>36</string></array>"
-                         "<key>homeValueMoney</key><array><string>300</string><string>700</string></array>"
-                         "<key>wavedata</key><dict><key>scene0level0</key><array><array><string>1</string>"
-                         "<string>2</string></array><array/></array><key>timelag</key><array><string>10</string>"
-                         "</array><key>timeRaio</key><array><string>1</string></array></dict>"
-                         "<key>DataPreset</key><dict><key>DataPresetTown</key><array><array><string>1</string>"
-                         "<string>0</string><string>tower0</string></array></array><key>DataPresetBarrier</key>"
-                         "<array><array><string>3</string><string>100.000000</string><string>200.000000</string>"
-                         "</array></array></dict></dict></plist>";
+    std::string second =
+        std::string(kPlistHead) +
+        "<dict><key>DataSpeed</key><array><string>40</string><string>36</string></array>"
+        "<key>homeValueMoney</key><array><string>300</string><string>700</string></array>"
+        "<key>wavedata</key><dict><key>scene0level0</key><array><array><string>1</string>"
+        "<string>2</string></array><array/></array><key>timelag</key><array><string>10</string>"
+        "</array><key>timeRaio</key><array><string>1</string></array></dict>"
+        "<key>DataPreset</key><dict><key>DataPresetTown</key><array><array><string>1</string>"
+        "<string>0</string><string>tower0</string></array></array><key>DataPresetBarrier</key>"
+        "<array><array><string>3</string><string>100.000000</string><string>200.000000</string>"
+        "</array></array></dict></dict></plist>";
     ASSERT_TRUE(secondEditorAccepts(second));
     LevelInitDataLayer::setNumber(0, 0);
     for (int i = 0; i < 1000; ++i) {
@@ -288,8 +320,9 @@ TEST_F(BadInputTest, MutantsNeverCrashAndChangeTheFileOnlyWhenWellFormed) {
         ASSERT_NE(layer, nullptr);
         const bool accepted = secondEditorAccepts(mutant);
         const bool written = layer->saveFile();
-        if (!accepted)
+        if (!accepted) {
             EXPECT_EQ(editortest::readText(writablePath("Test2levelData0.plist")), mutant) << "mutant " << i;
+        }
         EXPECT_EQ(written, accepted) << "mutant " << i << ":\n" << mutant;
         (accepted ? usable : refused) += 1;
         engine::AutoreleasePool::framePool()->drain();

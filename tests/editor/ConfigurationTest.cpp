@@ -58,7 +58,7 @@ TEST(JwConfiguration, HitTestsCountEdgesAndAcceptOnlyTwoAnchors) {
     const struct {
         engine::Vec2 p;
         bool hit;
-    } spriteCases[] = {{{200, 150}, true}, {{400, 250}, true}, {{300, 200}, true},
+    } spriteCases[] = {{{200, 150}, true},  {{400, 250}, true},  {{300, 200}, true},
                        {{199, 200}, false}, {{300, 251}, false}, {{401, 200}, false}};
     for (const auto& c : spriteCases) {
         EXPECT_EQ(jw::Configuration::isPoint_Hit_Rect(c.p, sprite), c.hit) << c.p.x << "," << c.p.y;
@@ -74,11 +74,17 @@ TEST(JwConfiguration, HitTestsCountEdgesAndAcceptOnlyTwoAnchors) {
         float ax, ay;
         bool hit;
     } anchored[] = {
-        {{300, 200}, 0.5f, 0, true},      {{300 - 56.25f, 200 + 56.25f}, 0.5f, 0, true},
-        {{300, 199}, 0.5f, 0, false},     {{300, 200 + 112.5f + 1}, 0.5f, 0, false},
-        {{300 + 66.66f, 200}, 0.5f, 0.5f, true}, {{300 + 67.0f, 200}, 0.5f, 0.5f, false},
-        {{300, 200 + 56.25f}, 0.5f, 0.5f, true}, {{300, 200 + 57.0f}, 0.5f, 0.5f, false},
-        {{300, 200}, 0, 0, false},        {{300, 250}, 0.5f, 1, false},     {{300, 150}, 0.5f, 1, false},
+        {{300, 200}, 0.5f, 0, true},
+        {{300 - 56.25f, 200 + 56.25f}, 0.5f, 0, true},
+        {{300, 199}, 0.5f, 0, false},
+        {{300, 200 + 112.5f + 1}, 0.5f, 0, false},
+        {{300 + 66.66f, 200}, 0.5f, 0.5f, true},
+        {{300 + 67.0f, 200}, 0.5f, 0.5f, false},
+        {{300, 200 + 56.25f}, 0.5f, 0.5f, true},
+        {{300, 200 + 57.0f}, 0.5f, 0.5f, false},
+        {{300, 200}, 0, 0, false},
+        {{300, 250}, 0.5f, 1, false},
+        {{300, 150}, 0.5f, 1, false},
     };
     for (const auto& c : anchored)
         EXPECT_EQ(jw::Configuration::isPoint_Hit_Rect(c.p, 300, 200, 100, 100, c.ax, c.ay), c.hit)

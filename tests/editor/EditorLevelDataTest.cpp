@@ -22,7 +22,8 @@ using Status = EditorLevelData::Status;
 // A level file with one wave and the given "map" entries (name, value) in XML.
 std::string levelWithMap(const std::string& mapEntries) {
     return "<plist><dict><key>map</key><dict>" + mapEntries +
-           "</dict><key>wave</key><array><dict><key>enemys</key><string>1</string></dict></array></dict></plist>";
+           "</dict><key>wave</key><array><dict><key>enemys</key><string>1</string></dict></array></dict></"
+           "plist>";
 }
 
 std::string entry(const char* key, const char* value) {
@@ -102,10 +103,12 @@ TEST_F(EditorLevelDataTest, MapValuesReadLenientlyWithTheFactorRules) {
     const Case cases[] = {
         {"", 0, 0, 1, 1, 1},
         {entry("hp", "12abc") + entry("gold", "x"), 12, 0, 1, 1, 1},
-        {entry("barrier_gold_scale", "") + entry("barrier_hp_scale", "") + entry("enemy_scale", ""), 0, 0, 1, 1, 1},
-        {entry("barrier_gold_scale", "0") + entry("barrier_hp_scale", "0") + entry("enemy_scale", "0"), 0, 0, 0, 1, 1},
-        {entry("barrier_gold_scale", "0.5") + entry("barrier_hp_scale", "2") + entry("enemy_scale", "1.5"), 0, 0, 0.5f,
-         2, 1.5f},
+        {entry("barrier_gold_scale", "") + entry("barrier_hp_scale", "") + entry("enemy_scale", ""), 0, 0, 1,
+         1, 1},
+        {entry("barrier_gold_scale", "0") + entry("barrier_hp_scale", "0") + entry("enemy_scale", "0"), 0, 0,
+         0, 1, 1},
+        {entry("barrier_gold_scale", "0.5") + entry("barrier_hp_scale", "2") + entry("enemy_scale", "1.5"), 0,
+         0, 0.5f, 2, 1.5f},
         {"<key>hp</key><integer>20</integer><key>gold</key><real>700.5</real>", 20, 700.5f, 1, 1, 1},
     };
     for (const Case& c : cases) {
@@ -122,12 +125,13 @@ TEST_F(EditorLevelDataTest, MapValuesReadLenientlyWithTheFactorRules) {
 }
 
 TEST_F(EditorLevelDataTest, WavesReadTheirDefaultsAndSplitTheirEnemies) {
-    writeWritable("levelData0.plist",
-                  "<plist><dict><key>wave</key><array>"
-                  "<dict><key>enemys</key><string>3,,x,99</string><key>duration</key><string>2.5</string></dict>"
-                  "<dict><key>scale</key><string>1.3</string><key>wayindex</key><string>1,0</string></dict>"
-                  "<dict><key>enemys</key><string>,,</string><key>goldscale</key><string></string></dict>"
-                  "</array></dict></plist>");
+    writeWritable(
+        "levelData0.plist",
+        "<plist><dict><key>wave</key><array>"
+        "<dict><key>enemys</key><string>3,,x,99</string><key>duration</key><string>2.5</string></dict>"
+        "<dict><key>scale</key><string>1.3</string><key>wayindex</key><string>1,0</string></dict>"
+        "<dict><key>enemys</key><string>,,</string><key>goldscale</key><string></string></dict>"
+        "</array></dict></plist>");
     EditorLevelData level;
     ASSERT_EQ(level.read(0, 0), Status::Read);
     ASSERT_EQ(level.waveCount(), 3);
@@ -159,7 +163,8 @@ TEST_F(EditorLevelDataTest, WavesReadTheirDefaultsAndSplitTheirEnemies) {
 }
 
 TEST_F(EditorLevelDataTest, WritingKeepsTheMapAndBarrierExtrasAndEmptiesThePresetTowers) {
-    writeOverlay("levelData/levelData60.plist", editortest::readText(editortest::fixture("editor_level.plist")));
+    writeOverlay("levelData/levelData60.plist",
+                 editortest::readText(editortest::fixture("editor_level.plist")));
     EditorLevelData level;
     ASSERT_EQ(level.read(12, 0), Status::Read);
     EXPECT_FLOAT_EQ(level.barrierGoldScale, 0) << "an explicit 0 pays no gold";
@@ -176,7 +181,8 @@ TEST_F(EditorLevelDataTest, WritingKeepsTheMapAndBarrierExtrasAndEmptiesThePrese
         engine::plist::parseDictionary(editortest::readText(writablePath("levelData60.plist")), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(root->allKeyStrings().size(), 4u);
-    for (const char* key : {"map", "wave", "barrier", "tower"}) EXPECT_NE(root->objectForKey(key), nullptr) << key;
+    for (const char* key : {"map", "wave", "barrier", "tower"})
+        EXPECT_NE(root->objectForKey(key), nullptr) << key;
     EXPECT_EQ(root->objectForKey("author"), nullptr);
     auto* map = static_cast<engine::Dictionary*>(root->objectForKey("map"));
     EXPECT_EQ(map->valueForKey("hp")->str(), "10.000000");
@@ -190,7 +196,8 @@ TEST_F(EditorLevelDataTest, WritingKeepsTheMapAndBarrierExtrasAndEmptiesThePrese
     EXPECT_EQ(added->valueForKey("enemys")->str(), "7,7");
     EXPECT_EQ(added->valueForKey("duration")->str(), "1.000000");
     EXPECT_EQ(added->valueForKey("wayindex")->str(), "0");
-    auto* barrier = static_cast<engine::Dictionary*>(static_cast<engine::Array*>(root->objectForKey("barrier"))->getObjectAtIndex(0));
+    auto* barrier = static_cast<engine::Dictionary*>(
+        static_cast<engine::Array*>(root->objectForKey("barrier"))->getObjectAtIndex(0));
     EXPECT_EQ(barrier->valueForKey("place_id")->str(), "0");
 
     // From now on the writable copy is the one read.
@@ -222,7 +229,8 @@ TEST_F(EditorLevelDataTest, AWriteTheFolderRefusesLeavesTheOldFileWhole) {
     EXPECT_FALSE(written);
     EXPECT_EQ(editortest::readText(writablePath("levelData0.plist")), old);
     for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
-        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << "no temporary file is left";
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+            << "no temporary file is left";
 }
 
 } // namespace

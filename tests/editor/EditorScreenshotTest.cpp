@@ -28,9 +28,11 @@ class EditorScreenshotTest : public editortest::EditorTest, public testing::With
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         EditorTest::SetUp();
         engine::TextMeasurer::set(nullptr); // the real font: the texts are drawn
-        ASSERT_EQ(engine::RenderSetup::install(engine::RenderMode::Offscreen, "editor", int(width), int(height)),
-                  engine::RenderMode::Offscreen);
-        writeOverlay("levelData/levelData60.plist", editortest::readText(editortest::fixture("editor_level.plist")));
+        ASSERT_EQ(
+            engine::RenderSetup::install(engine::RenderMode::Offscreen, "editor", int(width), int(height)),
+            engine::RenderMode::Offscreen);
+        writeOverlay("levelData/levelData60.plist",
+                     editortest::readText(editortest::fixture("editor_level.plist")));
         useFixtureMap(60);
     }
     // Draws a frame, checks the pixel at `at` is not the colour at `other`, and writes the PNG.
@@ -44,7 +46,8 @@ class EditorScreenshotTest : public editortest::EditorTest, public testing::With
         };
         const engine::Color4B a = pixel(at), b = pixel(other);
         EXPECT_TRUE(a.r != b.r || a.g != b.g || a.b != b.b) << name << ": the marked part is drawn";
-        const std::string path = testsupport::screenshotDir() + "/" + name + "_" + std::to_string(int(width)) + ".png";
+        const std::string path =
+            testsupport::screenshotDir() + "/" + name + "_" + std::to_string(int(width)) + ".png";
         ASSERT_TRUE(shot.saveToFile(path));
         std::printf("screenshot: %s\n", path.c_str());
     }
@@ -69,12 +72,13 @@ TEST_P(EditorScreenshotTest, TheFirstEditorsBarrierView) {
 }
 
 TEST_P(EditorScreenshotTest, TheSecondEditorsWaveOrderEditor) {
-    writeWritable("Test2levelData0.plist",
-                  "<plist><dict><key>wavedata</key><dict><key>scene0level0</key><array>"
-                  "<array><string>0</string><string>3</string><string>3</string><string>12</string></array>"
-                  "<array><string>5</string><string>16</string></array></array>"
-                  "<key>timelag</key><array><string>10</string><string>6</string></array>"
-                  "<key>timeRaio</key><array><string>1</string><string>1.5</string></array></dict></dict></plist>");
+    writeWritable(
+        "Test2levelData0.plist",
+        "<plist><dict><key>wavedata</key><dict><key>scene0level0</key><array>"
+        "<array><string>0</string><string>3</string><string>3</string><string>12</string></array>"
+        "<array><string>5</string><string>16</string></array></array>"
+        "<key>timelag</key><array><string>10</string><string>6</string></array>"
+        "<key>timeRaio</key><array><string>1</string><string>1.5</string></array></dict></dict></plist>");
     EditorMonsterOrderLayer::setNumber(0, 0);
     director->replaceScene(EditorMonsterOrderLayer::myCreate());
     EditorMonsterOrderLayer* editor = shown<EditorMonsterOrderLayer>();
@@ -102,7 +106,8 @@ TEST_P(EditorScreenshotTest, TheSecondEditorsMapEditorOverTheFixtureMap) {
 
 INSTANTIATE_TEST_SUITE_P(Views, EditorScreenshotTest, testing::Values(Size{960, 640}, Size{1280, 720}),
                          [](const testing::TestParamInfo<Size>& info) {
-                             return std::to_string(int(info.param.w)) + "x" + std::to_string(int(info.param.h));
+                             return std::to_string(int(info.param.w)) + "x" +
+                                    std::to_string(int(info.param.h));
                          });
 
 } // namespace

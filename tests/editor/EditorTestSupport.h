@@ -126,7 +126,8 @@ class EditorTest : public savetest::SaveDataTest {
     }
     void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 4) {
         injector->touchBegan(0, from);
-        for (int i = 1; i <= steps; ++i) injector->touchMoved(0, from + (to - from) * (float(i) / float(steps)));
+        for (int i = 1; i <= steps; ++i)
+            injector->touchMoved(0, from + (to - from) * (float(i) / float(steps)));
         injector->touchEnded(0, to);
     }
     // A vertical swipe over the middle of the screen, then frames past the map editor's 0.6 s
@@ -146,11 +147,11 @@ class EditorTest : public savetest::SaveDataTest {
 
     // The first node of type T in the running scene once no transition runs, or null after
     // `most` frames.
-    template <class T>
-    T* shown(int most = 90) {
+    template <class T> T* shown(int most = 90) {
         for (int i = 0; i <= most; ++i) {
             engine::Scene* running = director->getRunningScene();
-            if (running && !dynamic_cast<engine::TransitionScene*>(running) && !director->hasPendingSceneChange())
+            if (running && !dynamic_cast<engine::TransitionScene*>(running) &&
+                !director->hasPendingSceneChange())
                 for (engine::Node* child : running->getChildren())
                     if (auto* found = dynamic_cast<T*>(child)) return found;
             frames(1);
@@ -183,10 +184,12 @@ class EditorTest : public savetest::SaveDataTest {
     // The fixture map (three tower places, two routes) as "map<index>.tmx", with the staged
     // tile-set picture beside it.
     void useFixtureMap(int index) {
-        std::filesystem::copy_file(fixture("editor_map.tmx"), overlay + "/map" + std::to_string(index) + ".tmx",
+        std::filesystem::copy_file(fixture("editor_map.tmx"),
+                                   overlay + "/map" + std::to_string(index) + ".tmx",
                                    std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file(savetest::stagedContent() + "/default/map/map_tiles_1.png",
-                                   overlay + "/map_tiles_1.png", std::filesystem::copy_options::overwrite_existing);
+                                   overlay + "/map_tiles_1.png",
+                                   std::filesystem::copy_options::overwrite_existing);
         engine::FileUtils::getInstance()->purgeCachedEntries();
     }
     void writeOverlay(const std::string& rel, const std::string& text) {

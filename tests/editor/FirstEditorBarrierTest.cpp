@@ -15,7 +15,8 @@ using editortest::EditorTest;
 class FirstEditorBarrierTest : public EditorTest {
   protected:
     Editor_Enter_Layer* openBarriers(int level = 0) {
-        writeOverlay("levelData/levelData60.plist", editortest::readText(editortest::fixture("editor_level.plist")));
+        writeOverlay("levelData/levelData60.plist",
+                     editortest::readText(editortest::fixture("editor_level.plist")));
         useFixtureMap(60);
         Editor_Enter_Layer* view = openFirst(Editor_Enter_Layer::kBarrierView, 12, level);
         EXPECT_NE(view, nullptr);
@@ -24,7 +25,9 @@ class FirstEditorBarrierTest : public EditorTest {
     engine::Dictionary* record(Editor_Enter_Layer* view, int i) {
         return static_cast<engine::Dictionary*>(view->getLevel().getBarriers()->getObjectAtIndex(i));
     }
-    std::string text(Editor_Enter_Layer* view, int i, const char* key) { return record(view, i)->valueForKey(key)->str(); }
+    std::string text(Editor_Enter_Layer* view, int i, const char* key) {
+        return record(view, i)->valueForKey(key)->str();
+    }
 };
 
 TEST_F(FirstEditorBarrierTest, TheMapShowsAtHalfSizeWithItsPlacesAndBarriers) {

@@ -23,7 +23,8 @@ class FirstEditorTest : public EditorTest {
         return layer;
     }
     void useFixtureLevel() {
-        writeOverlay("levelData/levelData60.plist", editortest::readText(editortest::fixture("editor_level.plist")));
+        writeOverlay("levelData/levelData60.plist",
+                     editortest::readText(editortest::fixture("editor_level.plist")));
     }
 };
 
@@ -76,7 +77,8 @@ TEST_F(FirstEditorTest, ABattleOutsideZeroToFourOrANegativeMapKeepsTheChoiceWith
         const char *scene, *level;
         bool accepted;
     };
-    const Case cases[] = {{"0", "5", false}, {"-1", "0", false}, {"2", "-3", false}, {"", "x", true}, {"3", "4", true}};
+    const Case cases[] = {
+        {"0", "5", false}, {"-1", "0", false}, {"2", "-3", false}, {"", "x", true}, {"3", "4", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " / " + c.level);
         Editor_Enter_Layer* choice = openFirst(Editor_Enter_Layer::kChoiceView);
@@ -93,14 +95,17 @@ TEST_F(FirstEditorTest, ABattleOutsideZeroToFourOrANegativeMapKeepsTheChoiceWith
         EXPECT_EQ(enterEditor::SceneNumber, 0);
     }
     for (const auto& e : std::filesystem::directory_iterator(tmp.path()))
-        EXPECT_EQ(e.path().filename().string().rfind("levelData", 0), std::string::npos) << "no level file is written";
+        EXPECT_EQ(e.path().filename().string().rfind("levelData", 0), std::string::npos)
+            << "no level file is written";
 }
 
 TEST_F(FirstEditorTest, TheMenuOpensEachViewAndItsMonsterButtonOnlyClearsTheCode) {
     const struct {
         int button, view;
-    } cases[] = {{0, Editor_Enter_Layer::kMenuView},  {1, Editor_Enter_Layer::kBaseView},
-                 {2, Editor_Enter_Layer::kWaveView},  {3, Editor_Enter_Layer::kBarrierView},
+    } cases[] = {{0, Editor_Enter_Layer::kMenuView},
+                 {1, Editor_Enter_Layer::kBaseView},
+                 {2, Editor_Enter_Layer::kWaveView},
+                 {3, Editor_Enter_Layer::kBarrierView},
                  {4, Editor_Enter_Layer::kChoiceView}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -119,7 +124,8 @@ TEST_F(FirstEditorTest, BaseValuesShowTwoDecimalsDropUnsavedTypingAndSaveSixDeci
     useFixtureLevel();
     Editor_Enter_Layer* base = openFirst(Editor_Enter_Layer::kBaseView, 12, 0);
     std::vector<std::string> shownTexts;
-    for (engine::TextFieldTTF* field : base->getBaseFields()) shownTexts.push_back(field->getString());
+    for (engine::TextFieldTTF* field : base->getBaseFields())
+        shownTexts.push_back(field->getString());
     EXPECT_EQ(shownTexts, (std::vector<std::string>{"15.00", "640.00", "0.00", "0.50", "1.25"}));
 
     typeInto(base->getBaseFields()[0], design(450, 450), "99");

@@ -13,7 +13,8 @@ using editortest::EditorTest;
 class FirstEditorWaveTest : public EditorTest {
   protected:
     Editor_Enter_Layer* openWaves() {
-        writeOverlay("levelData/levelData60.plist", editortest::readText(editortest::fixture("editor_level.plist")));
+        writeOverlay("levelData/levelData60.plist",
+                     editortest::readText(editortest::fixture("editor_level.plist")));
         Editor_Enter_Layer* view = openFirst(Editor_Enter_Layer::kWaveView, 12, 0);
         EXPECT_NE(view, nullptr);
         return view;
@@ -22,7 +23,8 @@ class FirstEditorWaveTest : public EditorTest {
     engine::Vec2 tile(int wave, int k) const { return design(140 + 100.0f * k, 590 - 80.0f * wave); }
     static std::vector<std::string> titles(Editor_Enter_Layer* view) {
         std::vector<std::string> out;
-        for (engine::Label* t : view->getTitles()) out.push_back(t->getString());
+        for (engine::Label* t : view->getTitles())
+            out.push_back(t->getString());
         return out;
     }
 };
@@ -45,7 +47,8 @@ TEST_F(FirstEditorWaveTest, ATapOnATileDeletesItsEnemyAndALongerDragScrollsTheRo
         if (c.deletes) {
             EXPECT_EQ(enemies, (std::vector<std::string>{"0", "1"}));
             ASSERT_EQ(view->getTiles()[0].size(), 2u);
-            EXPECT_FLOAT_EQ(view->getTiles()[0][1]->getPositionX(), -90 + c.dx) << "the later tile slid 100 left";
+            EXPECT_FLOAT_EQ(view->getTiles()[0][1]->getPositionX(), -90 + c.dx)
+                << "the later tile slid 100 left";
         } else {
             EXPECT_EQ(enemies.size(), 3u);
             EXPECT_FLOAT_EQ(view->getTiles()[0][1]->getPositionX(), -90 + c.dx);

@@ -34,7 +34,8 @@ class MapEditorTest : public EditorTest {
     static std::vector<std::vector<std::string>> entries(engine::Dictionary* preset, const char* key) {
         std::vector<std::vector<std::string>> out;
         if (auto* list = dynamic_cast<engine::Array*>(preset->objectForKey(key)))
-            for (engine::Ref* e : *list) out.push_back(EditorDataFile::texts(e));
+            for (engine::Ref* e : *list)
+                out.push_back(EditorDataFile::texts(e));
         return out;
     }
 };
@@ -49,9 +50,10 @@ TEST_F(MapEditorTest, SwipesShowSwapAndHideThePalettesAndLockTouchesForSixTenths
         float dy;
         int shownAfter;
         float binY;
-    } steps[] = {{80, Map::kTowerPalette, 590},      {60, Map::kBarrierPaletteShown, 590},
-                 {-60, Map::kNoPalette, 790},        {51, Map::kBarrierPaletteShown, 590},
-                 {50, Map::kBarrierPaletteShown, 590}, {-80, Map::kNoPalette, 790}, {-80, Map::kNoPalette, 790}};
+    } steps[] = {{80, Map::kTowerPalette, 590},        {60, Map::kBarrierPaletteShown, 590},
+                 {-60, Map::kNoPalette, 790},          {51, Map::kBarrierPaletteShown, 590},
+                 {50, Map::kBarrierPaletteShown, 590}, {-80, Map::kNoPalette, 790},
+                 {-80, Map::kNoPalette, 790}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.dy);
         swipe(s.dy);
@@ -120,16 +122,18 @@ TEST_F(MapEditorTest, ATowerOnAPlaceIsSavedWithItsLevelAndOneOffEveryPlaceIsNot)
     ASSERT_NE(shown<LevelInitDataLayer>(), nullptr);
     engine::Dictionary* preset = savedPreset();
     ASSERT_NE(preset, nullptr);
-    EXPECT_EQ(entries(preset, "DataPresetTown"), (std::vector<std::vector<std::string>>{{"2", "3", "tower1"}}));
+    EXPECT_EQ(entries(preset, "DataPresetTown"),
+              (std::vector<std::vector<std::string>>{{"2", "3", "tower1"}}));
     EXPECT_TRUE(entries(preset, "DataPresetBarrier").empty());
 }
 
 TEST_F(MapEditorTest, BarriersLeaveTheirPaletteUnderTheFingerAndTheBinTakesTowersAndBarriers) {
     editortest::Warnings warnings;
-    EditorMapLayer* editor = openMap("<key>DataPreset</key><dict><key>DataPresetTown</key><array>"
-                                     "<array><string>1</string><string>0</string><string>tower9</string></array>"
-                                     "<array><string>4</string><string>2</string><string>tower2</string></array>"
-                                     "</array></dict>");
+    EditorMapLayer* editor =
+        openMap("<key>DataPreset</key><dict><key>DataPresetTown</key><array>"
+                "<array><string>1</string><string>0</string><string>tower9</string></array>"
+                "<array><string>4</string><string>2</string><string>tower2</string></array>"
+                "</array></dict>");
     ASSERT_EQ(editor->getPlacedTowers().size(), 1u) << "a tower on no place of the map is not shown";
     EXPECT_TRUE(warnings.contains("tower9")) << "but logged";
     EXPECT_EQ(editor->getPlacedTowers()[0]->getPosition(), engine::Vec2(720, 415));
@@ -171,7 +175,8 @@ TEST_F(MapEditorTest, BarriersLeaveTheirPaletteUnderTheFingerAndTheBinTakesTower
     ASSERT_NE(shown<LevelInitDataLayer>(), nullptr);
     engine::Dictionary* preset = savedPreset();
     ASSERT_NE(preset, nullptr);
-    EXPECT_EQ(entries(preset, "DataPresetTown"), (std::vector<std::vector<std::string>>{{"1", "0", "tower9"}}))
+    EXPECT_EQ(entries(preset, "DataPresetTown"),
+              (std::vector<std::vector<std::string>>{{"1", "0", "tower9"}}))
         << "the tower on no place is written back as read";
     EXPECT_EQ(entries(preset, "DataPresetBarrier"),
               (std::vector<std::vector<std::string>>{{"3", "600.000000", "640.000000"}}));
@@ -179,12 +184,14 @@ TEST_F(MapEditorTest, BarriersLeaveTheirPaletteUnderTheFingerAndTheBinTakesTower
 
 TEST_F(MapEditorTest, RouteLabelsStandAtEachRoutesEndsInColoursThatRepeatAfterSix) {
     // A map of seven short routes.
-    std::string tmx = "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"30\" height=\"20\" tilewidth=\"64\" "
-                      "tileheight=\"64\">";
+    std::string tmx =
+        "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"30\" height=\"20\" tilewidth=\"64\" "
+        "tileheight=\"64\">";
     for (int k = 0; k < 7; ++k)
         tmx += "<objectgroup name=\"way" + std::to_string(k) + "\"><object name=\"way" + std::to_string(k) +
-               "_0\" x=\"" + std::to_string(100 + 200 * k) + "\" y=\"100\"><point/></object><object name=\"way" +
-               std::to_string(k) + "_1\" x=\"" + std::to_string(100 + 200 * k) + "\" y=\"900\"><point/></object></objectgroup>";
+               "_0\" x=\"" + std::to_string(100 + 200 * k) +
+               "\" y=\"100\"><point/></object><object name=\"way" + std::to_string(k) + "_1\" x=\"" +
+               std::to_string(100 + 200 * k) + "\" y=\"900\"><point/></object></objectgroup>";
     tmx += "</map>";
     writeOverlay("map1.tmx", tmx);
     EditorMapLayer::setNumber(0, 1);
@@ -196,11 +203,14 @@ TEST_F(MapEditorTest, RouteLabelsStandAtEachRoutesEndsInColoursThatRepeatAfterSi
     EXPECT_EQ(editor->getRouteLabels()[1]->getString(), "基地 0");
     EXPECT_EQ(editor->getRouteLabels()[0]->getPosition(), engine::Vec2(100, 1180));
     EXPECT_EQ(editor->getRouteLabels()[1]->getPosition(), engine::Vec2(100, 380));
-    const engine::Color4B colours[] = {{255, 0, 0, 255},   {255, 127, 0, 255}, {255, 255, 0, 255}, {0, 255, 0, 255},
-                                       {0, 0, 255, 255},   {255, 0, 255, 255}, {255, 0, 0, 255}};
+    const engine::Color4B colours[] = {{255, 0, 0, 255}, {255, 127, 0, 255}, {255, 255, 0, 255},
+                                       {0, 255, 0, 255}, {0, 0, 255, 255},   {255, 0, 255, 255},
+                                       {255, 0, 0, 255}};
     for (int k = 0; k < 7; ++k) {
         const engine::Color4B c = editor->getRouteLabels()[2 * k]->getTextColor();
-        EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}), (std::vector<int>{colours[k].r, colours[k].g, colours[k].b})) << k;
+        EXPECT_EQ((std::vector<int>{c.r, c.g, c.b}),
+                  (std::vector<int>{colours[k].r, colours[k].g, colours[k].b}))
+            << k;
     }
     EXPECT_TRUE(editor->getPlaces().empty());
 

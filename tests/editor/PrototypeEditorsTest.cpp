@@ -73,7 +73,8 @@ TEST_F(PrototypeEditorsTest, ATapOnAnEnemyOfAWaveCellRemovesIt) {
     scene->addChild(cell);
     cell->addUnit(nullptr);
     EXPECT_TRUE(cell->getAllUnits().empty());
-    for (int type : {3, 7, 9}) cell->addType(type);
+    for (int type : {3, 7, 9})
+        cell->addType(type);
     cell->refreshShow();
     frames(30);
     ASSERT_EQ(cell->getAllUnits().size(), 3u);
@@ -91,11 +92,12 @@ TEST_F(PrototypeEditorsTest, ATapOnAnEnemyOfAWaveCellRemovesIt) {
 }
 
 TEST_F(PrototypeEditorsTest, WidgetsTakeTheirRecordsAndTheMapEditorMovesOnlyPastTenPixels) {
-    writeOverlay("dddx6.plist", "<plist><dict><key>tower</key><array><dict><key>id</key><integer>3</integer>"
-                                "<key>lv</key><integer>2</integer><key>pos_x</key><integer>200</integer>"
-                                "<key>pos_y</key><integer>300</integer></dict></array><key>barrier</key><array>"
-                                "<dict><key>id</key><integer>5</integer><key>pos_x</key><integer>600</integer>"
-                                "<key>pos_y</key><integer>100</integer></dict></array></dict></plist>");
+    writeOverlay("dddx6.plist",
+                 "<plist><dict><key>tower</key><array><dict><key>id</key><integer>3</integer>"
+                 "<key>lv</key><integer>2</integer><key>pos_x</key><integer>200</integer>"
+                 "<key>pos_y</key><integer>300</integer></dict></array><key>barrier</key><array>"
+                 "<dict><key>id</key><integer>5</integer><key>pos_x</key><integer>600</integer>"
+                 "<key>pos_y</key><integer>100</integer></dict></array></dict></plist>");
     auto* editor = new MapEditorLayer();
     ASSERT_TRUE(editor->init());
     editor->autorelease();
@@ -116,7 +118,8 @@ TEST_F(PrototypeEditorsTest, WidgetsTakeTheirRecordsAndTheMapEditorMovesOnlyPast
     EXPECT_EQ(tower->getPosition(), engine::Vec2(200, 300));
     auto* barrier = static_cast<BarrierInfo*>(editor->getBarriers()->getObjectAtIndex(0));
     EXPECT_EQ(barrier->getKind(), 5);
-    EXPECT_EQ(barrier->getContentSize(), engine::Size()) << "\"barrier5\" has no extension: no picture, no size";
+    EXPECT_EQ(barrier->getContentSize(), engine::Size())
+        << "\"barrier5\" has no extension: no picture, no size";
     EXPECT_EQ(barrier->getRecord()->valueForKey("pos_x")->str(), "600");
 
     // The tower bar holds kinds 0-7 side by side.

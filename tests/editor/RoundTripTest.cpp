@@ -70,7 +70,8 @@ TEST_P(RoundTripTest, TheBattleLoadsWhatTheEditorShowedAndSaved) {
     layer = view(Editor_Enter_Layer::kBaseView);
     ASSERT_NE(layer, nullptr);
     const char* const values[] = {"25", "800", "0.5", "2", "1.5"};
-    for (int row = 0; row < 5; ++row) typeInto(layer->getBaseFields()[row], design(450, 450 - 100.0f * row), values[row]);
+    for (int row = 0; row < 5; ++row)
+        typeInto(layer->getBaseFields()[row], design(450, 450 - 100.0f * row), values[row]);
     tap(design(700, 400));
     frames(1);
     EXPECT_EQ(bannerOn(layer), "保存成功");
@@ -98,8 +99,8 @@ TEST_P(RoundTripTest, TheBattleLoadsWhatTheEditorShowedAndSaved) {
     EXPECT_EQ(bannerOn(layer), "保存成功");
     const EditorLevelData& waves = layer->getLevel();
     const std::vector<std::vector<std::string>> enemies = waves.enemyLists;
-    const std::vector<std::string> durations = waves.durations, scales = waves.scales, golds = waves.goldScales,
-                                   ways = waves.ways;
+    const std::vector<std::string> durations = waves.durations, scales = waves.scales,
+                                   golds = waves.goldScales, ways = waves.ways;
     EXPECT_EQ(durations[0], "2.5");
     tap(design(100, 600));
     ASSERT_NE(view(Editor_Enter_Layer::kMenuView), nullptr);
@@ -131,7 +132,8 @@ TEST_P(RoundTripTest, TheBattleLoadsWhatTheEditorShowedAndSaved) {
     for (engine::Ref* r : *layer->getLevel().getBarriers()) {
         auto* record = static_cast<engine::Dictionary*>(r);
         barriers.push_back({record->valueForKey("id")->intValue(),
-                            engine::Vec2(record->valueForKey("pos_x")->floatValue(), record->valueForKey("pos_y")->floatValue()),
+                            engine::Vec2(record->valueForKey("pos_x")->floatValue(),
+                                         record->valueForKey("pos_y")->floatValue()),
                             record->valueForKey("place_id")->str()});
     }
     EXPECT_EQ(barriers.back().id, 2);
@@ -156,7 +158,8 @@ TEST_P(RoundTripTest, TheBattleLoadsWhatTheEditorShowedAndSaved) {
         SCOPED_TRACE(i);
         auto* wave = static_cast<Wave*>(level->getWaves()->getObjectAtIndex(i));
         std::vector<int> types;
-        for (const auto& t : enemies[i]) types.push_back(std::atoi(t.c_str()));
+        for (const auto& t : enemies[i])
+            types.push_back(std::atoi(t.c_str()));
         EXPECT_EQ(wave->getEnemyTypes(), types);
         EXPECT_FLOAT_EQ(wave->getSpawnRate(), std::stof(durations[i]));
         EXPECT_FLOAT_EQ(wave->getPropertyScale(), std::stof(scales[i]) * 1.5f);
@@ -179,18 +182,21 @@ TEST_P(RoundTripTest, TheBattleLoadsWhatTheEditorShowedAndSaved) {
         std::vector<int> places;
         std::vector<std::string> pieces;
         Editor_Enter_Layer::splitString(barriers[i].places, ",", pieces);
-        for (const auto& p : pieces) places.push_back(std::atoi(p.c_str()));
+        for (const auto& p : pieces)
+            places.push_back(std::atoi(p.c_str()));
         EXPECT_EQ(level->getBarriers()[i].placeIds, places);
     }
     EXPECT_TRUE(level->getTowers().empty()) << "the editor writes no preset towers";
 }
 
 const Case kCases[] = {
-    {"shipped", 960, 640, 1, 1, false, false},   {"shippedWide", 1280, 720, 1, 1, false, false},
-    {"fixture", 960, 640, 12, 0, true, true},    {"fixtureWide", 1280, 720, 12, 0, true, true},
-    {"newLevel", 960, 640, 12, 1, false, true},  {"newLevelWide", 1280, 720, 12, 1, false, true},
+    {"shipped", 960, 640, 1, 1, false, false},  {"shippedWide", 1280, 720, 1, 1, false, false},
+    {"fixture", 960, 640, 12, 0, true, true},   {"fixtureWide", 1280, 720, 12, 0, true, true},
+    {"newLevel", 960, 640, 12, 1, false, true}, {"newLevelWide", 1280, 720, 12, 1, false, true},
 };
 INSTANTIATE_TEST_SUITE_P(Levels, RoundTripTest, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

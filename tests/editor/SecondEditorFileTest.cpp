@@ -10,11 +10,10 @@ namespace {
 using editortest::EditorTest;
 
 TEST(SecondEditorFileName, CountsScenesAndLevelsFromZero) {
-    const struct {
-        int scene, level, index;
-    } cases[] = {{0, 0, 0}, {1, 0, 5}, {0, 2, 2}, {2, 4, 14}};
+    const struct { int scene, level, index; } cases[] = {{0, 0, 0}, {1, 0, 5}, {0, 2, 2}, {2, 4, 14}};
     for (const auto& c : cases)
-        EXPECT_EQ(EditorDataFile::fileName(c.scene, c.level), "Test2levelData" + std::to_string(c.index) + ".plist");
+        EXPECT_EQ(EditorDataFile::fileName(c.scene, c.level),
+                  "Test2levelData" + std::to_string(c.index) + ".plist");
 }
 
 class SecondEditorReadersTest : public EditorTest {
@@ -24,7 +23,8 @@ class SecondEditorReadersTest : public EditorTest {
     }
     static std::string texts(std::initializer_list<const char*> items) {
         std::string s = "<array>";
-        for (const char* i : items) s += std::string("<string>") + i + "</string>";
+        for (const char* i : items)
+            s += std::string("<string>") + i + "</string>";
         return s + "</array>";
     }
     static std::string field(engine::Array* records, int i, const char* key) {
@@ -56,12 +56,14 @@ TEST_F(SecondEditorReadersTest, WithoutAFileEveryReaderGivesNull) {
 TEST_F(SecondEditorReadersTest, ShortListsReadTheirDefaults) {
     writeFile(1, 2,
               "<key>homeValueMoney</key>" + texts({"300"}) +
-                  "<key>DataPreset</key><dict><key>DataPresetTown</key><array>" + texts({"3", "2", "tower1"}) +
-                  texts({"5"}) + "</array><key>DataPresetBarrier</key><array>" + texts({"7", "400.000000", "320.5"}) +
+                  "<key>DataPreset</key><dict><key>DataPresetTown</key><array>" +
+                  texts({"3", "2", "tower1"}) + texts({"5"}) + "</array><key>DataPresetBarrier</key><array>" +
+                  texts({"7", "400.000000", "320.5"}) +
                   "</array></dict>"
                   "<key>wavedata</key><dict><key>scene1level2</key><array>" +
-                  texts({"3", "3", "5"}) + texts({"1"}) + texts({}) + "</array><key>timelag</key>" + texts({"2", "4"}) +
-                  "<key>timeRaio</key>" + texts({"1.5"}) + "<key>moneylag</key>" + texts({"2", ""}) + "</dict>");
+                  texts({"3", "3", "5"}) + texts({"1"}) + texts({}) + "</array><key>timelag</key>" +
+                  texts({"2", "4"}) + "<key>timeRaio</key>" + texts({"1.5"}) + "<key>moneylag</key>" +
+                  texts({"2", ""}) + "</dict>");
     engine::Dictionary* map = jw::Configuration::EditorGetDataMap(1, 2);
     EXPECT_EQ(map->valueForKey("gold")->str(), "");
     engine::Array* towers = jw::Configuration::EditorGetDataTown(1, 2);
@@ -89,7 +91,8 @@ TEST_F(SecondEditorReadersTest, ShortListsReadTheirDefaults) {
         EXPECT_EQ(field(waves, i, "wayindex"), expected[i].ways);
     }
     // Another level's waves are not this one's.
-    writeFile(1, 3, "<key>wavedata</key><dict><key>scene1level2</key><array>" + texts({"1"}) + "</array></dict>");
+    writeFile(1, 3,
+              "<key>wavedata</key><dict><key>scene1level2</key><array>" + texts({"1"}) + "</array></dict>");
     EXPECT_EQ(jw::Configuration::EditorGetDataSendMonster(1, 3)->count(), 0);
 }
 

@@ -73,7 +73,7 @@ TEST_F(SecondEditorPassTest, EveryScreenSavesItsOwnKeysAndTheReadersFeedTheBattl
     drag(design(600, 80), design(620, 215));
     frames(2);
     swipe(100);
-    swipe(100); // the barrier palette
+    swipe(100);                              // the barrier palette
     drag(design(300, 60), design(400, 500)); // barrier 1
     frames(2);
     swipe(-100);
@@ -106,7 +106,8 @@ TEST_F(SecondEditorPassTest, EveryScreenSavesItsOwnKeysAndTheReadersFeedTheBattl
     ASSERT_NE(preset, nullptr);
     auto* towers = static_cast<engine::Array*>(preset->objectForKey("DataPresetTown"));
     ASSERT_EQ(towers->count(), 1);
-    EXPECT_EQ(EditorDataFile::texts(towers->getObjectAtIndex(0)), (std::vector<std::string>{"5", "0", "tower1"}));
+    EXPECT_EQ(EditorDataFile::texts(towers->getObjectAtIndex(0)),
+              (std::vector<std::string>{"5", "0", "tower1"}));
     auto* barriers = static_cast<engine::Array*>(preset->objectForKey("DataPresetBarrier"));
     ASSERT_EQ(barriers->count(), 1);
     EXPECT_EQ(EditorDataFile::texts(barriers->getObjectAtIndex(0)),

@@ -18,8 +18,7 @@ using editortest::EditorTest;
 
 class SecondEditorTest : public EditorTest {
   protected:
-    template <class T>
-    T* open(engine::Scene* scene) {
+    template <class T> T* open(engine::Scene* scene) {
         director->replaceScene(scene);
         return shown<T>();
     }
@@ -29,7 +28,8 @@ class SecondEditorTest : public EditorTest {
     }
     static std::string texts(const std::vector<std::string>& items) {
         std::string s = "<array>";
-        for (const auto& i : items) s += "<string>" + i + "</string>";
+        for (const auto& i : items)
+            s += "<string>" + i + "</string>";
         return s + "</array>";
     }
     static std::vector<std::string> listAt(engine::Dictionary* root, const char* key) {
@@ -39,7 +39,8 @@ class SecondEditorTest : public EditorTest {
     static std::vector<std::string> table(const char* key) {
         std::vector<std::string> out;
         engine::Array* rows = engine::arrayFromFile("enemyInfo.plist");
-        for (engine::Ref* r : *rows) out.push_back(static_cast<engine::Dictionary*>(r)->valueForKey(key)->str());
+        for (engine::Ref* r : *rows)
+            out.push_back(static_cast<engine::Dictionary*>(r)->valueForKey(key)->str());
         return out;
     }
 };
@@ -72,13 +73,15 @@ TEST_F(SecondEditorTest, TheChoiceCountsFromOneAndRefusesLevelsBeyondFive) {
         const char* text;
         int number;
     } numbers[] = {{"1", 0}, {"3", 2}, {"0", 0}, {"", 0}, {"x", 0}, {"5", 4}, {"6", 5}, {"-3", -4}};
-    for (const auto& n : numbers) EXPECT_EQ(ChooiseSceneDataLayer::chosenNumber(n.text), n.number) << n.text;
+    for (const auto& n : numbers)
+        EXPECT_EQ(ChooiseSceneDataLayer::chosenNumber(n.text), n.number) << n.text;
 
     const struct {
         const char *scene, *level;
         bool accepted;
         int sceneNumber, levelNumber;
-    } cases[] = {{"3", "5", true, 2, 4}, {"1", "6", false, 0, 0}, {"-1", "1", false, 0, 0}, {"0", "1", true, 0, 0}};
+    } cases[] = {
+        {"3", "5", true, 2, 4}, {"1", "6", false, 0, 0}, {"-1", "1", false, 0, 0}, {"0", "1", true, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " / " + c.level);
         ChooiseSceneDataLayer::setSceneNumber(0);
@@ -125,19 +128,22 @@ TEST_F(SecondEditorTest, MonsterValuesComeFromTheFileOnlyWhenAllThreeListsAreThe
         std::vector<std::string> speed, hp, gold;
     } cases[] = {
         {"no file", "", speeds, hps, golds},
-        {"all three", "<key>DataSpeed</key>" + texts(fileSpeeds) + "<key>DataValue</key>" + texts(fileHps) +
-                          "<key>DataMoney</key>" + texts(fileGolds),
+        {"all three",
+         "<key>DataSpeed</key>" + texts(fileSpeeds) + "<key>DataValue</key>" + texts(fileHps) +
+             "<key>DataMoney</key>" + texts(fileGolds),
          fileSpeeds, fileHps, fileGolds},
         {"no DataMoney", "<key>DataSpeed</key>" + texts(fileSpeeds) + "<key>DataValue</key>" + texts(fileHps),
          speeds, hps, golds},
-        {"a short list", "<key>DataSpeed</key>" + texts(fileSpeeds) + "<key>DataValue</key>" + texts(shortHps) +
-                             "<key>DataMoney</key>" + texts(fileGolds),
+        {"a short list",
+         "<key>DataSpeed</key>" + texts(fileSpeeds) + "<key>DataValue</key>" + texts(shortHps) +
+             "<key>DataMoney</key>" + texts(fileGolds),
          fileSpeeds, mixedHps, fileGolds},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file(0, 1));
-        if (!c.body.empty()) writeFile(0, 1, c.body + "<key>homeValueMoney</key>" + texts({"1", "2", "3", "4"}));
+        if (!c.body.empty())
+            writeFile(0, 1, c.body + "<key>homeValueMoney</key>" + texts({"1", "2", "3", "4"}));
         ChooiseSceneDataLayer::setSceneNumber(0);
         ChooiseSceneDataLayer::setLevelNumber(1);
         LevelMonsterDataLayer* monsters = open<LevelMonsterDataLayer>(LevelMonsterDataLayer::scene());
@@ -164,7 +170,9 @@ TEST_F(SecondEditorTest, MonsterValuesComeFromTheFileOnlyWhenAllThreeListsAreThe
         EXPECT_EQ(listAt(root, "DataSpeed"), c.speed);
         EXPECT_EQ(listAt(root, "DataValue"), c.hp);
         EXPECT_EQ(listAt(root, "DataMoney"), gold);
-        if (!c.body.empty()) EXPECT_EQ(listAt(root, "homeValueMoney"), (std::vector<std::string>{"1", "2", "3", "4"}));
+        if (!c.body.empty()) {
+            EXPECT_EQ(listAt(root, "homeValueMoney"), (std::vector<std::string>{"1", "2", "3", "4"}));
+        }
     }
 }
 
@@ -183,12 +191,15 @@ TEST_F(SecondEditorTest, BaseValuesShowTheirDefaultsAndEverySaveKeepsTheMonsterL
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file(1, 0));
-        if (!c.body.empty()) writeFile(1, 0, c.body + "<key>DataSpeed</key>" + texts({"7"}) + "<key>other</key><string>x</string>");
+        if (!c.body.empty())
+            writeFile(1, 0,
+                      c.body + "<key>DataSpeed</key>" + texts({"7"}) + "<key>other</key><string>x</string>");
         LevelInitDataLayer::setNumber(1, 0);
         LevelInitDataLayer* base = open<LevelInitDataLayer>(LevelInitDataLayer::scene());
         ASSERT_NE(base, nullptr);
         std::vector<std::string> shownTexts;
-        for (engine::TextFieldTTF* f : base->getFields()) shownTexts.push_back(f->getString());
+        for (engine::TextFieldTTF* f : base->getFields())
+            shownTexts.push_back(f->getString());
         EXPECT_EQ(shownTexts, c.shown);
         EXPECT_EQ(base->getFields()[3]->getPlaceHolder(), "1");
         typeInto(base->getFields()[1], design(450, 350), "650");

@@ -16,13 +16,15 @@ using Row = EditorMonsterOrderLayer::Row;
 class WaveOrderEditorTest : public EditorTest {
   protected:
     // The editor of scene 0, level 0 over a file holding `waves` (none: no file).
-    EditorMonsterOrderLayer* openWith(const std::vector<std::vector<std::string>>& waves, bool withFile = true) {
+    EditorMonsterOrderLayer* openWith(const std::vector<std::vector<std::string>>& waves,
+                                      bool withFile = true) {
         if (withFile) {
             std::string body = "<key>wavedata</key><dict><key>scene0level0</key><array>";
             std::string lag = "<array>", ratio = "<array>";
             for (std::size_t i = 0; i < waves.size(); ++i) {
                 body += "<array>";
-                for (const auto& t : waves[i]) body += "<string>" + t + "</string>";
+                for (const auto& t : waves[i])
+                    body += "<string>" + t + "</string>";
                 body += "</array>";
                 lag += "<string>" + std::to_string(20 + i) + "</string>";
                 ratio += "<string>1." + std::to_string(i) + "</string>";
@@ -37,7 +39,8 @@ class WaveOrderEditorTest : public EditorTest {
     }
     static std::vector<int> types(const Row& row) {
         std::vector<int> out;
-        for (const EditorMonster* m : row.monsters) out.push_back(m->getType());
+        for (const EditorMonster* m : row.monsters)
+            out.push_back(m->getType());
         return out;
     }
     // The centre of palette monster i, of wave n's label and of its monster k.
@@ -100,7 +103,8 @@ TEST_F(WaveOrderEditorTest, ASidewaysPaletteMoveScrollsWithinItsLimitsAndNeverDr
     EditorMonsterOrderLayer* editor = openWith({{}});
     const struct {
         float dx, dy, offset;
-    } cases[] = {{-110, 0, -110}, {-110, 30, -220}, {400, 0, 0}, {-300, 0, -300}, {-300, 0, -600}, {-300, 0, -630}};
+    } cases[] = {{-110, 0, -110}, {-110, 30, -220}, {400, 0, 0},
+                 {-300, 0, -300}, {-300, 0, -600},  {-300, 0, -630}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dx);
         // Sideways first (more than 10 pixels), then up: it scrolls, it does not drag.
@@ -121,7 +125,8 @@ TEST_F(WaveOrderEditorTest, ARowTapRemovesAMonsterAndASidewaysDragScrollsTheRow)
     tap(monster(0, 1) + engine::Vec2(3, 0));
     frames(10);
     ASSERT_EQ(types(editor->getRows()[0]), (std::vector<int>{0, 2, 3}));
-    EXPECT_EQ(editor->getRows()[0].monsters[1]->getPosition(), monster(0, 1)) << "the later ones slid 90 left";
+    EXPECT_EQ(editor->getRows()[0].monsters[1]->getPosition(), monster(0, 1))
+        << "the later ones slid 90 left";
     EXPECT_EQ(editor->getRows()[0].offset, "0.000000");
 
     drag(monster(0, 2), monster(0, 2) - engine::Vec2(100, 0));
