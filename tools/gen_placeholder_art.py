@@ -42,7 +42,8 @@ GROUPS = {
     4: (["ds_images"], ["bs_easy", "bs_normal", "bs_hard", "bs_difBtnBg", "bs_difBtnBg_s", "bs_difSelFlag"]),
     5: (["bs_images"], rng("bs_qizhi", 0, 4) + ["bs_fightFlag"] + rng("bs_box", 0, 5) +
         ["bs_guang0", "bs_guang1", "smith_back"]),
-    6: (["lb_images-0", "lb_images-1"], ["lb_userhead_default"]),
+    6: (["lb_images-0", "lb_images-1"], ["lb_userhead_default", "lb_bg", "lb_tab", "lb_tab_s", "lb_cell_bg",
+                                         "lb_rank_flag", "lb_login"]),
     7: (["city_Images"], ["city_titleBg", "city_dialogBg"] + rng("pigeon", 0, 2)),
     8: (["hs_images-0", "hs_images-1"],
         ["hs_rightUnitBg", "hs_rightUnitBg_s", "hs_testHero", "hs_fightFlag", "hs_fightAttackFlag",
@@ -103,10 +104,15 @@ SIZES = {
     "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (110, 44), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (300, 115),
     "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
-    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (700, 460),
+    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (390, 228),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
     "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
+    "lb_userhead_default": (56, 56), "lb_bg": (720, 440), "lb_tab": (160, 52), "lb_tab_s": (160, 52),
+    "lb_cell_bg": (563, 76), "lb_rank_flag": (52, 52), "lb_login": (220, 60),
+    "pigeon0": (36, 26), "pigeon1": (36, 22), "pigeon2": (36, 18),
+    "hl_typeBtn": (210, 60), "hl_typeBtn_s": (210, 60), "hl_pageBg": (18, 18), "hl_pageSel": (18, 18),
+    "hl_cost": (32, 32), "gameTitleImg": (400, 120),
     "enterFlag": (48, 64), "exitFlag": (48, 64), "teleportFlag": (48, 64), "way_arrow": (28, 28),
     "count-1": (120, 160), "count-2": (120, 160), "count-3": (120, 160),
 }
@@ -139,7 +145,7 @@ for _name in rng("front_", 0, 25):
 for _name in rng("head_", 0, 26):
     SIZES[_name] = (70, 70)
 for _name in rng("enemy_front_", 0, 16) + rng("tower_front_", 0, 8):
-    SIZES[_name] = (150, 150)
+    SIZES[_name] = (120, 150)
 
 SHEET_WIDTH = 1024
 
@@ -165,6 +171,11 @@ LABELS = {
     "pb_flag_attack": "ATK", "pb_flag_attack_far": "FAR", "pb_flag_movespeed": "MOV", "pb_flag_attackspeed": "SPD",
     "pb_flag_attackrange": "RNG", "pb_flag_crip": "CRIT", "pb_flag_deadlyattack": "KILL",
     "pb_flag_ignoredefence": "PIER", "pb_flag_mer": "HON",
+    # Leaderboard plates under texts of their own.
+    "lb_bg": "LEADERBOARD", "lb_tab": "", "lb_tab_s": "", "lb_cell_bg": "", "lb_rank_flag": "", "lb_login": "",
+    "lb_userhead_default": "HEAD",
+    # City plates, bubble, glow and pigeons under texts or too small for a label.
+    "city_titleBg": "", "city_dialogBg": "", "fire": "", "pigeon0": "", "pigeon1": "", "pigeon2": "",
     # Route marks on the battle map; the route arrow points down before it is turned.
     "enterFlag": "IN", "exitFlag": "OUT", "teleportFlag": "TP", "way_arrow": "V",
     # The count-down digits.

@@ -381,6 +381,15 @@ def write_sheet(folder, sheet, frames, sheet_width=1024):
         plistlib.dump(doc, f)
 
 
+def write_group(folder, sheets, names, canvas_for, sheet_width=1024):
+    """Writes a sheet group: the frame `names` (without ".png") split in order over its `sheets`,
+    each frame drawn by canvas_for(name)."""
+    per_sheet = (len(names) + len(sheets) - 1) // len(sheets) if names else 0
+    for i, sheet in enumerate(sheets):
+        part = names[i * per_sheet:(i + 1) * per_sheet]
+        write_sheet(folder, sheet, [(n + ".png", canvas_for(n)) for n in part], sheet_width)
+
+
 # ---- particles ----------------------------------------------------------------------------------
 
 DOT_TEXTURE = "particle_dot.png"

@@ -29,6 +29,7 @@
 #include "scene/GLView.h"
 #include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
+#include "screens/campaign/LeaderboarderLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
 #include "screens/heroes/ProInfoView.h"
@@ -59,6 +60,9 @@ void GameApplication::installHooks() {
     PlatformHooks& platform = PlatformHooks::get();
     platform.setMusicValue = [](float v) { QXAudioManager::getInstance()->setMusicValue(v); };
     platform.setSoundValue = [](float v) { QXAudioManager::getInstance()->setSoundValue(v); };
+    platform.createLeaderboardLayer = [](int type) -> engine::Node* {
+        return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
+    };
     // The campaign screens open the hero and equipment screens and the item card through these.
     CampaignHooks& campaign = CampaignHooks::get();
     campaign.createProInfoView = [](int slot) -> engine::Node* {

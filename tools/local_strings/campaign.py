@@ -105,3 +105,10 @@ for _i, (_en, _zh) in enumerate(zip(HELP_ENEMIES, HELP_ENEMIES_ZH)):
     _extra_zh = "没有旗塔就看不见它。" if _i == 7 else ("它从道路上空飞过。" if _i == 14 else "")
     TEXTS["help_enemy_%d_intro" % _i] = (
         "The %s marches on the castle.%s" % (_en.lower(), _extra), "%s向城堡进军。%s" % (_zh, _extra_zh))
+
+# Speakers of the stories that are no hero.
+TEXTS.update({
+    "daming_guard": ("Gate guard", "守门卫兵"),
+    "house_smith": ("Old smith", "老铁匠"),
+})
+TEXTS["enemy_general"] = ("Enemy general", "敌军将领")

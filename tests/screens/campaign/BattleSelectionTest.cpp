@@ -68,7 +68,8 @@ class BattleSelectionTest : public CampaignScreenTest {
     BattleSelectLayer* show(int map, int difficulty, int won) {
         data->setSelectMap(map);
         data->setCurDLv(difficulty);
-        data->updateMapData(map, CommonUtiles::formatString("dlv%d", difficulty), CommonUtiles::formatString("%d", won));
+        data->updateMapData(map, CommonUtiles::formatString("dlv%d", difficulty),
+                            CommonUtiles::formatString("%d", won));
         auto* layer = BattleSelectLayer::create();
         if (layer) scene->addChild(layer);
         return layer;
@@ -182,7 +183,8 @@ TEST_F(BattleSelectionTest, ADifficultyFromTheBoxRebuildsTheScreenAndTheBoxBlock
     layer->battleInfoCall(nullptr, BattleInfoNode::kStart);
     EXPECT_EQ(data->getGameMode(), 1) << "no start while the box is open";
     BattlePopBox* box = nullptr;
-    for (engine::Node* child : layer->getChildren()) box = box ? box : dynamic_cast<BattlePopBox*>(child);
+    for (engine::Node* child : layer->getChildren())
+        box = box ? box : dynamic_cast<BattlePopBox*>(child);
     ASSERT_NE(box, nullptr);
     layer->battleBoxEventsCallBack(box, BattlePopBox::kNormal);
     EXPECT_EQ(data->getCurDLv(), 1);
@@ -272,8 +274,8 @@ TEST_F(BattleSelectionTest, AnItemChestShowsTheItemCard) {
 TEST_F(BattleSelectionTest, AChestWithNothingToDrawGrantsNothingAndStaysClaimable) {
     // An item table without any grade-4 weapon.
     engine::ValueVector items;
-    items.push_back(engine::Value(campaigntest::dict({{"tag", 0}, {"name", "pro_0"}, {"type", 1}, {"grade", 0},
-                                                      {"maxlv", 15}, {"owner", -1}})));
+    items.push_back(engine::Value(campaigntest::dict(
+        {{"tag", 0}, {"name", "pro_0"}, {"type", 1}, {"grade", 0}, {"maxlv", 15}, {"owner", -1}})));
     writeOverlayArray("data/proInfo.plist", items);
     GameData::destroyInstance();
     data = GameData::shareData();

@@ -159,12 +159,17 @@ class CampaignTest : public savetest::SaveDataTest {
     void writeOverlaySheet(const std::string& sheet, const std::vector<std::string>& frames, int w, int h) {
         const int width = w * int(frames.size());
         std::vector<unsigned char> px(std::size_t(width * h * 4));
+        // Each frame a little figure: a round head over a body in the frame's own colour.
         for (std::size_t i = 0; i < px.size(); i += 4) {
-            const std::size_t column = (i / 4) % std::size_t(width) / std::size_t(w);
-            px[i] = static_cast<unsigned char>(60 + 40 * (column % 5));
-            px[i + 1] = 120;
-            px[i + 2] = static_cast<unsigned char>(200 - 30 * (column % 4));
-            px[i + 3] = 255;
+            const int x = int((i / 4) % std::size_t(width)), y = int((i / 4) / std::size_t(width));
+            const int column = x / w, fx = x % w;
+            const int dx = fx - w / 2, dy = y - h / 5;
+            const bool head = dx * dx + dy * dy <= (w / 5) * (w / 5);
+            const bool body = y > h / 3 && fx > w / 5 && fx < w - w / 5;
+            px[i] = static_cast<unsigned char>(head ? 235 : 60 + 40 * (column % 5));
+            px[i + 1] = static_cast<unsigned char>(head ? 200 : 120);
+            px[i + 2] = static_cast<unsigned char>(head ? 160 : 200 - 30 * (column % 4));
+            px[i + 3] = head || body ? 255 : 0;
         }
         engine::Image image;
         ASSERT_TRUE(image.initWithRawData(px.data(), width, h));
@@ -198,8 +203,9 @@ class CampaignTest : public savetest::SaveDataTest {
     // enemy kinds 2 (under the city's key "pvffile") and 5 (only the battle's key "pvrfile"),
     // and chat lines for hero 3 and enemy 2 (enemy 5 has none).
     void writeWalkerContent(const std::vector<int>& heroes) {
-        writeOverlaySheet("animation/hero/tw-animation",
-                          {"tw-r-0.png", "tw-r-1.png", "tw-r-2.png", "tw-r-3.png", "tw-rk-0.png", "tw-rk-1.png"}, 40, 60);
+        writeOverlaySheet(
+            "animation/hero/tw-animation",
+            {"tw-r-0.png", "tw-r-1.png", "tw-r-2.png", "tw-r-3.png", "tw-rk-0.png", "tw-rk-1.png"}, 40, 60);
         writeOverlaySheet("animation/enemy/te-animation", {"te-r-0.png", "te-r-1.png"}, 50, 40);
         const std::string hero = R"({"animation":{"pvrfile":"animation/hero/tw-animation.plist","prefix":"tw",
             "walkcount":"4,4,4","attackcount":"2,2,2","movefre":0.1,"anchorpoint":"{0.5,0}",

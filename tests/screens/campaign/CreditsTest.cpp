@@ -85,8 +85,8 @@ TEST_F(CreditsTest, TenPicturesCycleOneAfterAnotherInSimplifiedChinese) {
 TEST_F(CreditsTest, OnlyOneTapIsActedOnPerTouch) {
     AboutScene* credits = AboutScene::create();
     scene->addChild(credits);
-    injector->touchBegan(0, engine::Vec2(150, 200));  // first area: code 300
-    injector->touchBegan(1, engine::Vec2(480, 500));  // a second touch while one is pending
+    injector->touchBegan(0, engine::Vec2(150, 200)); // first area: code 300
+    injector->touchBegan(1, engine::Vec2(480, 500)); // a second touch while one is pending
     EXPECT_EQ(credits->getTouchCode(), AboutScene::kReserved);
     injector->touchEnded(0, engine::Vec2(150, 200));
     injector->touchEnded(1, engine::Vec2(480, 500));

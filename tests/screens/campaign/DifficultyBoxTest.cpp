@@ -6,9 +6,9 @@
 #include "base/Dictionary.h"
 #include "base/String.h"
 #include "foundation/CommonUtiles.h"
+#include "foundation/ui/RQScrollLabel.h"
 #include "render/ClippingNode.h"
 #include "render/Sprite.h"
-#include "foundation/ui/RQScrollLabel.h"
 #include "screens/campaign/BattleInfoNode.h"
 #include "screens/campaign/BattleInfoProtocol.h"
 #include "screens/campaign/BattlePopBox.h"
@@ -46,7 +46,8 @@ TEST(DifficultyLock, HarderDifficultiesWaitForFiveWinsOfTheEasierOne) {
         const char* dlv1;
         bool normal, hard;
     };
-    const Case cases[] = {{"5", "3", false, true}, {"4", "5", true, true}, {"5", "5", false, false}, {"0", "0", true, true}};
+    const Case cases[] = {
+        {"5", "3", false, true}, {"4", "5", true, true}, {"5", "5", false, false}, {"0", "0", true, true}};
     for (const Case& c : cases) {
         engine::Dictionary* row = engine::Dictionary::create();
         row->setObject(engine::String::create(c.dlv0), "dlv0");
@@ -106,7 +107,8 @@ TEST_F(DifficultyBoxTest, ResolvesOnlyItsOwnExitSelector) {
     EXPECT_FALSE(static_cast<bool>(box->onResolveControlSelector(scene, "viewExit")));
     EXPECT_FALSE(static_cast<bool>(box->onResolveMenuItemSelector(box, "viewExit")));
     EXPECT_FALSE(box->onAssignMemberVariable(box, "btn_exit", box));
-    box->onResolveControlSelector(box, "viewExit")(nullptr, engine::extension::Control::EventType::TOUCH_UP_INSIDE);
+    box->onResolveControlSelector(box, "viewExit")(nullptr,
+                                                   engine::extension::Control::EventType::TOUCH_UP_INSIDE);
     EXPECT_EQ(recorder.box, std::vector<int>{BattlePopBox::kExit});
 }
 
@@ -145,11 +147,13 @@ TEST_F(InfoPanelTest, TheGradeShowsWithOneLightSweepOrNotAtAll) {
     EXPECT_TRUE(score->isVisible());
     EXPECT_EQ(score->getSpriteFrameName(), "pb_score_s.png");
     bool sweep = false;
-    for (engine::Node* child : score->getChildren()) sweep = sweep || dynamic_cast<engine::ClippingNode*>(child);
+    for (engine::Node* child : score->getChildren())
+        sweep = sweep || dynamic_cast<engine::ClippingNode*>(child);
     EXPECT_TRUE(sweep);
     frames(60 * 3);
     sweep = false;
-    for (engine::Node* child : score->getChildren()) sweep = sweep || dynamic_cast<engine::ClippingNode*>(child);
+    for (engine::Node* child : score->getChildren())
+        sweep = sweep || dynamic_cast<engine::ClippingNode*>(child);
     EXPECT_FALSE(sweep) << "the sweep runs once";
 
     data->setCurLv(1);

@@ -31,7 +31,8 @@ TEST_F(MapCloudTest, SixCloudsStartAtTheirSlotsOnePageFurtherForTheLaterOnes) {
 
 TEST_F(MapCloudTest, FadesInInFortyFramesStaysAHundredSecondsAndFadesOutInFourHundred) {
     MapCloudSprite* cloud = MapCloudSprite::create(0, 0.0f, 0);
-    for (int i = 0; i < 39; ++i) cloud->m_cloudRun(kFrame, 0);
+    for (int i = 0; i < 39; ++i)
+        cloud->m_cloudRun(kFrame, 0);
     EXPECT_EQ(cloud->state, MapCloudSprite::kFadingIn);
     EXPECT_FLOAT_EQ(cloud->alpha, 195);
     cloud->m_cloudRun(kFrame, 0);
@@ -41,7 +42,8 @@ TEST_F(MapCloudTest, FadesInInFortyFramesStaysAHundredSecondsAndFadesOutInFourHu
     EXPECT_EQ(cloud->state, MapCloudSprite::kShown);
     cloud->m_cloudRun(0.2f, 0);
     EXPECT_EQ(cloud->state, MapCloudSprite::kFadingOut);
-    for (int i = 0; i < 399; ++i) cloud->m_cloudRun(kFrame, 0);
+    for (int i = 0; i < 399; ++i)
+        cloud->m_cloudRun(kFrame, 0);
     EXPECT_EQ(cloud->state, MapCloudSprite::kFadingOut);
     cloud->m_cloudRun(kFrame, 0);
     EXPECT_EQ(cloud->state, MapCloudSprite::kFadingIn);

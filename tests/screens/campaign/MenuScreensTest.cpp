@@ -39,10 +39,11 @@ class MenuTest : public CampaignScreenTest {
     // The store channel offers more games (or not).
     void moreGames(bool offered) {
         auto* registry = dynamic_cast<engine::HostBridgeRegistry*>(engine::HostBridge::getInstance());
-        registry->registerStaticMethod("com/orvantis/sdkPlugin/vnSDKWrapper", "isSupportFunc", "(Ljava/lang/String;)Z",
-                                       [offered](const std::vector<engine::HostValue>& args) {
-                                           return engine::HostValue::ofBool(offered && args[0].stringValue == "moreGame");
-                                       });
+        registry->registerStaticMethod(
+            "com/orvantis/sdkPlugin/vnSDKWrapper", "isSupportFunc", "(Ljava/lang/String;)Z",
+            [offered](const std::vector<engine::HostValue>& args) {
+                return engine::HostValue::ofBool(offered && args[0].stringValue == "moreGame");
+            });
     }
     // The running scene's first child of type T after the current transitions are over.
 };
@@ -156,8 +157,7 @@ TEST_F(LanguageTest, StoresAnotherLanguageForTheNextStartAndKeepsTheStoredOne) {
         for (engine::Node* child : b->getChildren())
             if (auto* mark = dynamic_cast<engine::Sprite*>(child))
                 marked = marked || mark->getSpriteFrameName() == "lang_btn_select.png";
-        EXPECT_EQ(marked, language == kLanguageEn)
-            << "only the effective language is marked: " << language;
+        EXPECT_EQ(marked, language == kLanguageEn) << "only the effective language is marked: " << language;
     }
     // Nothing stored yet: the device's language counts as a new choice.
     tap(centreOf(button(view, kLanguageEn)));

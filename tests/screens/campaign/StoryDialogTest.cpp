@@ -203,10 +203,11 @@ class StoryDialogTest : public CampaignTest {
                    talk({{"getmer", "0"}, {"msg", texts({"unused"})}}),
                    talk({{"getmer", "-300"}, {"msg", texts({"skipped", "Pay up"})}}),
                    talk({{"msg", texts({"Paid"})}})}));
-        // Items: a new one at a level, an upgrade, a kind the table lacks, a random grade.
+        // Items: a new one at a level, an upgrade, a kind the table lacks, a grade without kinds.
         stories.push_back(story(9005, {talk({{"getpro", "3"}, {"prolv", "2"}, {"msg", texts({"x"})}}),
                                        talk({{"getpro", "5"}, {"proupgrade", "4"}, {"msg", texts({"x"})}}),
                                        talk({{"getpro", "999"}, {"msg", texts({"x", "no such item"})}}),
+                                       talk({{"getgrade", "9"}, {"msg", texts({"x", "no such grade"})}}),
                                        talk({{"msg", texts({"done"})}})}));
         // Pictures above the box.
         stories.push_back(story(9006, {talk({{"screenshot", "pic.png"}, {"msg", texts({"look"})}}),
@@ -491,6 +492,12 @@ TEST_F(StoryDialogTest, ItemRewardsGrantUpgradeOrSkipAnUnknownKind) {
     pressPanel(d);
     EXPECT_FALSE(d->isRewardShowing());
     EXPECT_EQ(shown(d), "no such item");
+    const std::string items = one("select count(*) from proTable where ptype<>-1");
+    next(d);
+    // A grade without kinds to draw gives nothing either.
+    EXPECT_FALSE(d->isRewardShowing());
+    EXPECT_EQ(shown(d), "no such grade");
+    EXPECT_EQ(one("select count(*) from proTable where ptype<>-1"), items);
     next(d);
     EXPECT_EQ(shown(d), "done");
 }

@@ -21,7 +21,8 @@ class StoryboardTest : public CampaignTest {
     }
     void tapPage() { tap(engine::Vec2(480, 320)); }
     std::string pageText(StartAnimationLayer* board) {
-        auto* text = dynamic_cast<engine::ui::Text*>(board->getCurrentPage()->findChildByNameRecursive("text_intro"));
+        auto* text =
+            dynamic_cast<engine::ui::Text*>(board->getCurrentPage()->findChildByNameRecursive("text_intro"));
         return text ? text->getString() : "<none>";
     }
     bool fadeStarted() {

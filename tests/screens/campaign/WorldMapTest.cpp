@@ -25,27 +25,64 @@ struct WalkCase {
     std::vector<ChapterWalk::Row> rows;
     bool played1;
     std::vector<bool> locked;
-    std::vector<bool> gates;  // chapters 0 and 2 have a gate
+    std::vector<bool> gates; // chapters 0 and 2 have a gate
     int openCities;
     int pending;
 };
 
 TEST(ChapterWalk, LocksGatesRoadsAndThePendingUnlock) {
-    const std::vector<ChapterWalk::Entry> entries = {{0, 1, true}, {1, 0, false}, {2, 0, true}, {3, 0, false}};
+    const std::vector<ChapterWalk::Entry> entries = {
+        {0, 1, true}, {1, 0, false}, {2, 0, true}, {3, 0, false}};
     const WalkCase cases[] = {
         {"fresh", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, false, {false, true, true, true}, {true, false}, 1, -1},
-        {"first chapter won", {{0, 5}, {0, 0}, {0, 0}, {0, 0}}, false, {false, false, true, true}, {true, false}, 1, 1},
-        {"its animation played", {{0, 5}, {0, 0}, {0, 0}, {0, 0}}, true, {false, false, true, true}, {true, false}, 1, -1},
-        {"only difficulty 0 counts", {{0, 4}, {0, 0}, {0, 0}, {0, 0}}, false, {false, true, true, true}, {true, false}, 1, -1},
-        {"last candidate wins", {{0, 5}, {0, 0}, {0, 0}, {1, 0}}, false, {false, false, true, false}, {true, false}, 1, 3},
-        {"won chapter is no candidate", {{0, 5}, {0, 5}, {0, 0}, {0, 0}}, false, {false, false, false, true}, {true, false}, 1, 2},
+        {"first chapter won",
+         {{0, 5}, {0, 0}, {0, 0}, {0, 0}},
+         false,
+         {false, false, true, true},
+         {true, false},
+         1,
+         1},
+        {"its animation played",
+         {{0, 5}, {0, 0}, {0, 0}, {0, 0}},
+         true,
+         {false, false, true, true},
+         {true, false},
+         1,
+         -1},
+        {"only difficulty 0 counts",
+         {{0, 4}, {0, 0}, {0, 0}, {0, 0}},
+         false,
+         {false, true, true, true},
+         {true, false},
+         1,
+         -1},
+        {"last candidate wins",
+         {{0, 5}, {0, 0}, {0, 0}, {1, 0}},
+         false,
+         {false, false, true, false},
+         {true, false},
+         1,
+         3},
+        {"won chapter is no candidate",
+         {{0, 5}, {0, 5}, {0, 0}, {0, 0}},
+         false,
+         {false, false, false, true},
+         {true, false},
+         1,
+         2},
         // The next chapter's lock follows its predecessor's wins even when that one is locked.
-        {"locked chapter's gate opens by its own wins", {{0, 0}, {0, 0}, {0, 5}, {0, 0}}, false,
-         {false, true, true, false}, {true, true}, 2, 3},
+        {"locked chapter's gate opens by its own wins",
+         {{0, 0}, {0, 0}, {0, 5}, {0, 0}},
+         false,
+         {false, true, true, false},
+         {true, true},
+         2,
+         3},
     };
     for (const WalkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChapterWalk walk = ChapterWalk::walk(entries, c.rows, [&](int i) { return c.played1 && i == 1; });
+        const ChapterWalk walk =
+            ChapterWalk::walk(entries, c.rows, [&](int i) { return c.played1 && i == 1; });
         ASSERT_EQ(walk.chapters.size(), 4u);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(walk.chapters[i].locked, c.locked[i]) << i;
@@ -75,7 +112,8 @@ TEST(MapClamp, TheMapAlwaysCoversTheScreen) {
         {{0, 0}, {300, 200}, {600, 400}, 1.0f, {660, 440}},
     };
     for (const Case& c : cases) {
-        const engine::Vec2 placed = MapSelectLayer::boundedPosition(c.wish, c.anchor, c.content, c.scale, c.scale, screen);
+        const engine::Vec2 placed =
+            MapSelectLayer::boundedPosition(c.wish, c.anchor, c.content, c.scale, c.scale, screen);
         EXPECT_FLOAT_EQ(placed.x, c.placed.x) << c.wish.x << "," << c.wish.y;
         EXPECT_FLOAT_EQ(placed.y, c.placed.y) << c.wish.x << "," << c.wish.y;
     }
@@ -93,7 +131,8 @@ class WorldMapTest : public CampaignScreenTest {
     static engine::ui::Button* buttonOf(MapSelectLayer* map, int tag, int z, bool pictured = true) {
         for (engine::Node* child : map->getMapNode()->getChildren()) {
             auto* b = dynamic_cast<engine::ui::Button*>(child);
-            if (b && b->getTag() == tag && b->getLocalZOrder() == z && b->hasNormalTexture() == pictured) return b;
+            if (b && b->getTag() == tag && b->getLocalZOrder() == z && b->hasNormalTexture() == pictured)
+                return b;
         }
         return nullptr;
     }
@@ -146,7 +185,8 @@ TEST_F(WorldMapTest, AnOpenGateLeadsOn) {
     EXPECT_EQ(effects(), std::vector<std::string>{"button"});
     EXPECT_EQ(ToastView::current(), nullptr) << "no refusal";
     bool covered = false;
-    for (engine::Node* child : scene->getChildren()) covered = covered || dynamic_cast<CusTransitionFade*>(child);
+    for (engine::Node* child : scene->getChildren())
+        covered = covered || dynamic_cast<CusTransitionFade*>(child);
     EXPECT_TRUE(covered) << "the fade to the city has begun";
 }
 
@@ -157,7 +197,8 @@ TEST_F(WorldMapTest, TheClosedGateOfDamingPlaysItsStory) {
     map->focusAtSelectMap(daming);
     tap(at(daming));
     bool story = false;
-    for (engine::Node* child : map->getChildren()) story = story || dynamic_cast<StoryDialog*>(child);
+    for (engine::Node* child : map->getChildren())
+        story = story || dynamic_cast<StoryDialog*>(child);
     EXPECT_TRUE(story);
     EXPECT_EQ(QXAudioManager::getInstance()->playingBackgroundMusic(), QXAudioManager::kMusicMain);
     EXPECT_EQ(ToastView::current(), nullptr);
@@ -170,7 +211,8 @@ TEST_F(WorldMapTest, FiveWinsAtTheCurrentDifficultyOpenTheDifficultyBox) {
     frames(200);
     tap(at(buttonOf(map, 0, 2)));
     BattlePopBox* box = nullptr;
-    for (engine::Node* child : map->getChildren()) box = box ? box : dynamic_cast<BattlePopBox*>(child);
+    for (engine::Node* child : map->getChildren())
+        box = box ? box : dynamic_cast<BattlePopBox*>(child);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(map->isPopUpOpen());
     map->battleBoxEventsCallBack(box, BattlePopBox::kNormal);

@@ -2,6 +2,7 @@
 // software renderer and writes PNGs a person can look at: into $QX_SCREENSHOT_DIR when set,
 // else into "screenshots/" under the working folder.
 #include "HeroScreensTestSupport.h"
+#include "ScreenshotSupport.h"
 
 #include <stdlib.h>
 
@@ -38,19 +39,9 @@ class HeroScreensScreenshot : public HeroScreenTest {
     // Draws a frame and writes it as <name>.png; the picture's pixels for the caller's checks.
     engine::Image shoot(const std::string& name) {
         frames(1);
-        engine::Image shot;
-        EXPECT_TRUE(director->getRenderer()->readPixels(shot));
-        const char* env = getenv("QX_SCREENSHOT_DIR");
-        const std::string dir =
-            (env && *env) ? std::string(env) : (std::filesystem::current_path() / "screenshots").string();
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        const std::string path = dir + "/" + name + ".png";
-        EXPECT_TRUE(shot.saveToFile(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        return shot;
+        return testsupport::writeScreenshot(director, name);
     }
-    static int brightness(const engine::Color4B& c) { return int(c.r) + int(c.g) + int(c.b); }
+    static int brightness(const engine::Color4B& c) { return testsupport::brightness(c); }
 };
 
 TEST_F(HeroScreensScreenshot, LineUpScreenAndUpgradePopup) {
