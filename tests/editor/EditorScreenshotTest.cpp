@@ -4,7 +4,6 @@
 // (else screenshots/).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "EditorTestSupport.h"
@@ -12,8 +11,6 @@
 #include "editor/EditorMapLayer.h"
 #include "editor/EditorMonsterOrderLayer.h"
 #include "editor/EditorTower.h"
-#include "render/Image.h"
-#include "scene/Renderer.h"
 
 namespace {
 
@@ -35,21 +32,17 @@ class EditorScreenshotTest : public editortest::EditorTest, public testing::With
                      editortest::readText(editortest::fixture("editor_level.plist")));
         useFixtureMap(60);
     }
-    // Draws a frame, checks the pixel at `at` is not the colour at `other`, and writes the PNG.
+    // Draws a frame, writes it, and checks the pixel at `at` is not the colour at `other`.
     void shoot(const std::string& name, const engine::Vec2& at, const engine::Vec2& other) {
         frames(1);
-        engine::Image shot;
-        ASSERT_TRUE(director->getRenderer()->readPixels(shot));
+        const engine::Image shot =
+            testsupport::writeScreenshot(director, name + "_" + std::to_string(int(width)));
         ASSERT_EQ(shot.getWidth(), int(width));
         const auto pixel = [&](const engine::Vec2& p) {
             return shot.pixel(static_cast<int>(p.x), static_cast<int>(height - 1 - p.y));
         };
         const engine::Color4B a = pixel(at), b = pixel(other);
         EXPECT_TRUE(a.r != b.r || a.g != b.g || a.b != b.b) << name << ": the marked part is drawn";
-        const std::string path =
-            testsupport::screenshotDir() + "/" + name + "_" + std::to_string(int(width)) + ".png";
-        ASSERT_TRUE(shot.saveToFile(path));
-        std::printf("screenshot: %s\n", path.c_str());
     }
 };
 
