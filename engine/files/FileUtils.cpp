@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +70,45 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Reads a whole regular file into `out` (left empty on failure). A path naming anything else (a
+// folder, a device, a pipe), which a content file can do by accident or on purpose, is an
+// ordinary failure, logged like an unreadable file.
+template <typename Buffer>
+bool readWholeFile(const std::string& path, Buffer& out) {
+    out.clear();
+    if (path.empty()) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        // A missing file is for the caller to report; anything else is logged here.
+        if (errno != ENOENT) log(LogLevel::Warning, kTag, "cannot open \"" + path + "\": " + std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log(LogLevel::Warning, kTag, "\"" + path + "\" is not a file");
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    bool ok = true;
+    for (;;) {
+        if (done == out.size()) out.resize(out.size() + 4096); // the file grew meanwhile
+        ssize_t n = ::read(fd, &out[done], out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            log(LogLevel::Warning, kTag, "cannot read \"" + path + "\": " + std::strerror(errno));
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(ok ? done : 0);
+    return ok;
 }
 
 // Writes a temporary file beside the target, syncs it, renames it over the target and syncs
@@ -195,20 +233,15 @@ bool FileUtils::createDirectory(const std::string& path) const {
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) return "";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    readWholeFile(fullPathForFilename(name), out);
     return out;
 }
 
 std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& name) const {
-    std::string path = fullPathForFilename(name);
-    if (path.empty()) return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> out;
+    readWholeFile(fullPathForFilename(name), out);
+    return out;
 }
 
 bool FileUtils::writeStringToFile(const std::string& content, const std::string& fullPath) const {
@@ -271,13 +304,13 @@ void FileUtils::setWritablePath(const std::string& dir) {
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
-    return plist::parseValueMap(getStringFromFile(path));
+    return plist::parseValueMap(getStringFromFile(path), nullptr, path);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
     if (path.empty()) return {};
-    return plist::parseValueVector(getStringFromFile(path));
+    return plist::parseValueVector(getStringFromFile(path), nullptr, path);
 }
 
 ValueMap FileUtils::getValueMapFromData(const char* data, std::size_t size) const {

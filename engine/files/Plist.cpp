@@ -24,21 +24,69 @@ const char* kTag = "plist";
 // keeps a hostile file from exhausting the stack.
 constexpr int kMaxDepth = 256;
 
-bool parseDocument(const std::string& xml, pugi::xml_document& doc, pugi::xml_node& root) {
-    if (xml.empty()) return false;
+// How a log line names the input: the file, or just the format for text from elsewhere.
+std::string describe(const std::string& source) {
+    return source.empty() ? std::string("property list") : "property list \"" + source + "\"";
+}
+
+bool parseDocument(const std::string& xml, const std::string& source, pugi::xml_document& doc,
+                   pugi::xml_node& root) {
+    if (xml.empty()) {
+        log(LogLevel::Warning, kTag, describe(source) + " is empty");
+        return false;
+    }
     // Whitespace-only text is kept so that "<string> </string>" reads back as " ".
     auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!res) {
-        log(LogLevel::Warning, kTag, std::string("malformed property list: ") + res.description());
+        log(LogLevel::Warning, kTag, describe(source) + " is malformed: " + res.description());
         return false;
     }
     pugi::xml_node top = doc.document_element();
-    if (std::string(top.name()) == "plist") {
-        top = top.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    if (std::string(top.name()) != "plist") {
+        log(LogLevel::Warning, kTag,
+            describe(source) + " is not a property list: its root element is <" + top.name() + ">");
+        return false;
     }
-    if (!top) return false;
+    top = top.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
+    if (!top) {
+        log(LogLevel::Warning, kTag, describe(source) + " is empty");
+        return false;
+    }
     root = top;
     return true;
+}
+
+// The element kinds a property list holds; anything else is a misspelling or another format.
+bool isKnownKind(const std::string& name) {
+    static const char* const kinds[] = {"dict", "array", "key", "string", "integer", "real",
+                                        "true", "false", "date", "data"};
+    for (const char* k : kinds)
+        if (name == k) return true;
+    return false;
+}
+
+// The first element below `n` (itself included) that is too deep or of an unknown kind, as
+// the cause of a refusal; "" when there is none.
+std::string structureFault(const pugi::xml_node& n, int depth) {
+    if (depth > kMaxDepth) return "nesting deeper than " + std::to_string(kMaxDepth);
+    if (!isKnownKind(n.name())) return std::string("unknown element <") + n.name() + ">";
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string fault = structureFault(c, depth + 1);
+        if (!fault.empty()) return fault;
+    }
+    return "";
+}
+
+// The document's root value element, checked whole: false (logged) when it is not a property
+// list of known elements within the depth limit.
+bool checkedRoot(const std::string& xml, const std::string& source, pugi::xml_document& doc,
+                 pugi::xml_node& root) {
+    if (!parseDocument(xml, source, doc, root)) return false;
+    const std::string fault = structureFault(root, 0);
+    if (fault.empty()) return true;
+    log(LogLevel::Warning, kTag, describe(source) + " is malformed: " + fault);
+    return false;
 }
 
 bool isElement(const pugi::xml_node& n) {
@@ -53,9 +101,8 @@ Value integerValue(const char* text) {
     return Value(static_cast<double>(v));
 }
 
-// Returns false for a structure too deep to accept.
-bool toValue(const pugi::xml_node& n, Value& out, int depth) {
-    if (depth > kMaxDepth) return false;
+// The structure has been checked (checkedRoot) before.
+void toValue(const pugi::xml_node& n, Value& out) {
     std::string name = n.name();
     if (name == "dict") {
         ValueMap map;
@@ -70,7 +117,7 @@ bool toValue(const pugi::xml_node& n, Value& out, int depth) {
             }
             if (!haveKey) continue; // a value without its key is dropped
             Value v;
-            if (!toValue(c, v, depth + 1)) return false;
+            toValue(c, v);
             map[key] = std::move(v);
             haveKey = false;
         }
@@ -80,7 +127,7 @@ bool toValue(const pugi::xml_node& n, Value& out, int depth) {
         for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (!isElement(c)) continue;
             Value v;
-            if (!toValue(c, v, depth + 1)) return false;
+            toValue(c, v);
             vec.push_back(std::move(v));
         }
         out = Value(std::move(vec));
@@ -96,24 +143,20 @@ bool toValue(const pugi::xml_node& n, Value& out, int depth) {
     } else if (name == "false") {
         out = Value(false);
     } else {
-        // string, and date / data kept as their text; unknown kinds likewise.
+        // string, and date / data kept as their text.
         out = Value(std::string(n.text().get()));
     }
-    return true;
 }
 
-// Legacy form: every scalar is a String with the element's literal text.
-Ref* toRef(const pugi::xml_node& n, int depth, bool& ok) {
-    if (depth > kMaxDepth) {
-        ok = false;
-        return nullptr;
-    }
+// Legacy form: every scalar is a String with the element's literal text. The structure has
+// been checked (checkedRoot) before.
+Ref* toRef(const pugi::xml_node& n) {
     std::string name = n.name();
     if (name == "dict") {
         auto* d = Dictionary::create();
         std::string key;
         bool haveKey = false;
-        for (pugi::xml_node c = n.first_child(); c && ok; c = c.next_sibling()) {
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
             if (!isElement(c)) continue;
             if (std::string(c.name()) == "key") {
                 key = c.text().get();
@@ -121,19 +164,15 @@ Ref* toRef(const pugi::xml_node& n, int depth, bool& ok) {
                 continue;
             }
             if (!haveKey) continue;
-            Ref* v = toRef(c, depth + 1, ok);
-            if (v) d->setObject(v, key);
+            d->setObject(toRef(c), key);
             haveKey = false;
         }
         return d;
     }
     if (name == "array") {
         auto* a = Array::create();
-        for (pugi::xml_node c = n.first_child(); c && ok; c = c.next_sibling()) {
-            if (!isElement(c)) continue;
-            Ref* v = toRef(c, depth + 1, ok);
-            if (v) a->addObject(v);
-        }
+        for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+            if (isElement(c)) a->addObject(toRef(c));
         return a;
     }
     if (name == "true") return String::create("true");
@@ -243,63 +282,64 @@ pugi::xml_node startDocument(pugi::xml_document& doc) {
 
 } // namespace
 
-Value parseValue(const std::string& xml, bool* ok) {
+Value parseValue(const std::string& xml, bool* ok, const std::string& source) {
     if (ok) *ok = false;
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!parseDocument(xml, doc, root)) return Value();
+    if (!checkedRoot(xml, source, doc, root)) return Value();
     Value v;
-    if (!toValue(root, v, 0)) {
-        log(LogLevel::Warning, kTag, "property list nested too deeply");
-        return Value();
-    }
+    toValue(root, v);
     if (ok) *ok = true;
     return v;
 }
 
-ValueMap parseValueMap(const std::string& xml, bool* ok) {
+namespace {
+
+// A parsed root of the wrong kind for the caller is logged like any other refusal.
+bool expectRoot(bool parsed, bool rightKind, const char* kind, const std::string& source) {
+    if (parsed && !rightKind) log(LogLevel::Warning, kTag, describe(source) + " does not hold " + kind);
+    return parsed && rightKind;
+}
+
+} // namespace
+
+ValueMap parseValueMap(const std::string& xml, bool* ok, const std::string& source) {
     bool parsed = false;
-    Value v = parseValue(xml, &parsed);
-    bool good = parsed && v.getType() == Value::Type::MAP;
+    Value v = parseValue(xml, &parsed, source);
+    bool good = expectRoot(parsed, v.getType() == Value::Type::MAP, "a dictionary", source);
     if (ok) *ok = good;
     return good ? std::move(v.asValueMap()) : ValueMap();
 }
 
-ValueVector parseValueVector(const std::string& xml, bool* ok) {
+ValueVector parseValueVector(const std::string& xml, bool* ok, const std::string& source) {
     bool parsed = false;
-    Value v = parseValue(xml, &parsed);
-    bool good = parsed && v.getType() == Value::Type::VECTOR;
+    Value v = parseValue(xml, &parsed, source);
+    bool good = expectRoot(parsed, v.getType() == Value::Type::VECTOR, "an array", source);
     if (ok) *ok = good;
     return good ? std::move(v.asValueVector()) : ValueVector();
 }
 
-Dictionary* parseDictionary(const std::string& xml, bool* ok) {
+Dictionary* parseDictionary(const std::string& xml, bool* ok, const std::string& source) {
     if (ok) *ok = false;
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!parseDocument(xml, doc, root) || std::string(root.name()) != "dict") return Dictionary::create();
-    bool good = true;
-    // Inner objects are autoreleased and retained by their parents; the pool reclaims them.
-    auto* d = static_cast<Dictionary*>(toRef(root, 0, good));
-    if (!good) {
-        log(LogLevel::Warning, kTag, "property list nested too deeply");
+    const bool parsed = checkedRoot(xml, source, doc, root);
+    if (!expectRoot(parsed, parsed && std::string(root.name()) == "dict", "a dictionary", source))
         return Dictionary::create();
-    }
+    // Inner objects are autoreleased and retained by their parents; the pool reclaims them.
+    auto* d = static_cast<Dictionary*>(toRef(root));
     if (ok) *ok = true;
     return d;
 }
 
-Array* parseArray(const std::string& xml, bool* ok) {
+Array* parseArray(const std::string& xml, bool* ok, const std::string& source) {
     if (ok) *ok = false;
     pugi::xml_document doc;
     pugi::xml_node root;
-    if (!parseDocument(xml, doc, root) || std::string(root.name()) != "array") return Array::create();
-    bool good = true;
-    auto* a = static_cast<Array*>(toRef(root, 0, good));
-    if (!good) {
-        log(LogLevel::Warning, kTag, "property list nested too deeply");
+    const bool parsed = checkedRoot(xml, source, doc, root);
+    if (!expectRoot(parsed, parsed && std::string(root.name()) == "array", "an array", source))
         return Array::create();
-    }
+    auto* a = static_cast<Array*>(toRef(root));
     if (ok) *ok = true;
     return a;
 }
@@ -323,14 +363,14 @@ Dictionary* dictionaryFromFile(const std::string& name) {
     auto* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(name);
     if (path.empty()) return Dictionary::create();
-    return plist::parseDictionary(fu->getStringFromFile(path));
+    return plist::parseDictionary(fu->getStringFromFile(path), nullptr, path);
 }
 
 Array* arrayFromFile(const std::string& name) {
     auto* fu = FileUtils::getInstance();
     std::string path = fu->fullPathForFilename(name);
     if (path.empty()) return Array::create();
-    return plist::parseArray(fu->getStringFromFile(path));
+    return plist::parseArray(fu->getStringFromFile(path), nullptr, path);
 }
 
 bool writeDictionaryToFile(const Dictionary* dict, const std::string& fullPath) {

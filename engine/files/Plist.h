@@ -17,14 +17,16 @@ class Ref;
 
 namespace plist {
 
-// Parses an XML property-list document. `ok` (optional) reports whether the text parsed and
-// had a root of the expected kind.
-Value parseValue(const std::string& xml, bool* ok = nullptr);
-ValueMap parseValueMap(const std::string& xml, bool* ok = nullptr);
-ValueVector parseValueVector(const std::string& xml, bool* ok = nullptr);
+// Parses an XML property-list document: a <plist> root holding known elements only (a
+// misspelt element or another format is refused, not read as text). `ok` (optional) reports
+// whether the text parsed and had a root of the expected kind; a refusal is logged with its
+// cause and `source`, the file the text came from ("" when it came from elsewhere).
+Value parseValue(const std::string& xml, bool* ok = nullptr, const std::string& source = "");
+ValueMap parseValueMap(const std::string& xml, bool* ok = nullptr, const std::string& source = "");
+ValueVector parseValueVector(const std::string& xml, bool* ok = nullptr, const std::string& source = "");
 // Legacy containers, retained by nobody: autoreleased, never null.
-Dictionary* parseDictionary(const std::string& xml, bool* ok = nullptr);
-Array* parseArray(const std::string& xml, bool* ok = nullptr);
+Dictionary* parseDictionary(const std::string& xml, bool* ok = nullptr, const std::string& source = "");
+Array* parseArray(const std::string& xml, bool* ok = nullptr, const std::string& source = "");
 
 // Serialises to a complete document.
 std::string serialize(const Value& root);

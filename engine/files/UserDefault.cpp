@@ -1,7 +1,8 @@
 // UserDefault: the persistent key-value store, written through on every set.
 //
 // File form (UTF-8 XML):  <store><entry key="any text">value text</entry>...</store>
-// Keys are attributes so that any text (spaces included) can be a key.
+// Keys are attributes so that any text (spaces included) can be a key. A carriage return in a
+// value is written as the character reference "&#13;": XML readers turn a raw one into "\n".
 #include "files/UserDefault.h"
 
 #include <cerrno>
@@ -101,23 +102,33 @@ bool UserDefault::persist() {
     }
     std::ostringstream out;
     doc.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+    // The writer leaves carriage returns in text raw; only values hold them (keys, being
+    // attributes, are written with references already).
+    std::string text;
+    for (char c : out.str()) {
+        if (c == '\r')
+            text += "&#13;";
+        else
+            text += c;
+    }
     auto* fu = FileUtils::getInstance();
     // The folder may have been removed since the store was opened.
     auto slash = _path.find_last_of('/');
     if (slash != std::string::npos) fu->createDirectory(_path.substr(0, slash));
-    return fu->writeStringToFile(out.str(), _path);
+    return fu->writeStringToFile(text, _path);
 }
 
-void UserDefault::put(const char* key, std::string text) {
+bool UserDefault::put(const char* key, std::string text) {
     if (!key) {
         log(LogLevel::Warning, kTag, "set with a null key ignored");
-        return;
+        return false;
     }
     auto it = _values.find(key);
-    if (it != _values.end() && it->second == text && _lastWriteOk) return; // already on disk
+    if (it != _values.end() && it->second == text && _lastWriteOk) return true; // already on disk
     _values[key] = std::move(text);
     _lastWriteOk = persist();
     if (!_lastWriteOk) log(LogLevel::Error, kTag, std::string("could not save key \"") + key + "\"");
+    return _lastWriteOk;
 }
 
 bool UserDefault::hasKey(const char* key) const {
@@ -175,8 +186,13 @@ void UserDefault::setFloatForKey(const char* key, float value) {
 void UserDefault::setDoubleForKey(const char* key, double value) {
     put(key, shortestNumberText(value));
 }
-void UserDefault::setStringForKey(const char* key, const std::string& value) {
-    put(key, value);
+bool UserDefault::setStringForKey(const char* key, const std::string& value) {
+    if (value.find('\0') != std::string::npos) {
+        log(LogLevel::Error, kTag,
+            std::string("value of key \"") + (key ? key : "") + "\" holds a NUL character, not stored");
+        return false;
+    }
+    return put(key, value);
 }
 
 void UserDefault::deleteValueForKey(const char* key) {

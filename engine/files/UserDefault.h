@@ -35,7 +35,9 @@ class UserDefault {
     void setIntegerForKey(const char* key, int value);
     void setFloatForKey(const char* key, float value);
     void setDoubleForKey(const char* key, double value);
-    void setStringForKey(const char* key, const std::string& value);
+    // False, with an error logged, when the value holds a NUL character (the store file cannot
+    // keep it) or the write-through failed.
+    bool setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
     bool hasKey(const char* key) const;
 
@@ -52,7 +54,7 @@ class UserDefault {
   private:
     UserDefault();
     void load();
-    void put(const char* key, std::string text);
+    bool put(const char* key, std::string text);
     bool persist();
 
     std::map<std::string, std::string> _values;

@@ -4,6 +4,8 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -59,12 +61,19 @@ namespace {
 
 // ---- Typed field readers: absent = keep the default; present but malformed = failure -------------
 
+// A number that a float holds (beyond its range is malformed, not infinite).
+bool toFloat(const Json::Value& v, float& out) {
+    if (!v.isNumeric()) return false;
+    const double d = v.asDouble();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
 bool readFloat(const Json::Value& desc, const char* key, float& out) {
     const Json::Value& v = desc[key];
     if (v.isNull()) return true;
-    if (!v.isNumeric()) return false;
-    out = v.asFloat();
-    return true;
+    return toFloat(v, out);
 }
 
 bool readInt(const Json::Value& desc, const char* key, int& out) {
@@ -97,10 +106,8 @@ bool readString(const Json::Value& desc, const char* key, std::string& out) {
 bool readNumbers(const Json::Value& v, unsigned n, float* out, bool optionalLast = false) {
     if (!v.isArray()) return false;
     if (v.size() != n && !(optionalLast && v.size() == n - 1)) return false;
-    for (Json::ArrayIndex i = 0; i < v.size(); ++i) {
-        if (!v[i].isNumeric()) return false;
-        out[i] = v[i].asFloat();
-    }
+    for (Json::ArrayIndex i = 0; i < v.size(); ++i)
+        if (!toFloat(v[i], out[i])) return false;
     return true;
 }
 
@@ -263,9 +270,12 @@ bool LayoutLoader::readDocument(const std::string& path, Json::Value& out) const
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["stackLimit"] = 200;
+    builder["failIfExtra"] = true; // text after the document is an error, not ignored
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &out, &errors)) {
+    // The reader takes a NUL for the end of the text, so one would hide what follows it.
+    if (text.find('\0') != std::string::npos) errors = "NUL character in the text";
+    if (!errors.empty() || !reader->parse(text.data(), text.data() + text.size(), &out, &errors)) {
         uiWarn("layout \"%s\" is not valid JSON: %s", path.c_str(), errors.c_str());
         return false;
     }
@@ -682,7 +692,6 @@ void LayoutLoader::applyKindProperties(Node* node, const std::string& kind, cons
             button->setScale9Enabled(scale9);
         else
             warnBad("scale9");
-        Rect insets;
         float f[4];
         if (desc.isMember("capInsets")) {
             if (readNumbers(desc["capInsets"], 4, f))
@@ -922,8 +931,7 @@ bool LayoutLoader::fillTimeline(ActionTimeline* timeline, const Json::Value& des
                 break;
             case TimelineTrack::Property::ROTATION:
             case TimelineTrack::Property::OPACITY:
-                if (!value.isNumeric()) return false;
-                n[0] = value.asFloat();
+                if (!toFloat(value, n[0])) return false;
                 break;
             case TimelineTrack::Property::VISIBLE:
                 if (!value.isBool()) return false;

@@ -5,12 +5,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <sstream>
 #include <unordered_map>
 
 #include "base/Log.h"
+#include "base/Numeric.h"
 #include "files/FileUtils.h"
 #include "render/DrawHelpers.h"
 #include "render/Effects.h"
@@ -64,9 +66,12 @@ std::map<std::string, std::string> fntFields(const std::string& line) {
     return out;
 }
 
+// A number of the line, saturated to int (atoi's result is undefined out of range).
 int fieldInt(const std::map<std::string, std::string>& f, const char* key) {
     auto it = f.find(key);
-    return it == f.end() ? 0 : std::atoi(it->second.c_str());
+    if (it == f.end()) return 0;
+    const long long v = std::strtoll(it->second.c_str(), nullptr, 10);
+    return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 std::shared_ptr<BMFontData> loadBMFont(const std::string& fntFile) {
@@ -316,7 +321,7 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 void Label::enableShadow(const Color4B& color, const Size& offset, int blurRadius) {
     _shadow._shadowEnabled = true;
     _shadow._shadowOffset = offset;
-    _shadow._shadowBlur = float(std::max(0, blurRadius));
+    _shadow._shadowBlur = float(std::clamp(blurRadius, 0, kMaxEffectSize));
     _shadow._shadowOpacity = color.a;
     _shadowColor = color;
     relayout();
@@ -327,7 +332,7 @@ void Label::enableOutline(const Color4B& color, int outlineSize) {
     _stroke._strokeEnabled = true;
     _stroke._strokeColor = Color3B(color.r, color.g, color.b);
     _stroke._strokeAlpha = color.a;
-    _stroke._strokeSize = float(outlineSize);
+    _stroke._strokeSize = float(std::min(outlineSize, kMaxEffectSize));
     relayout();
 }
 
@@ -421,13 +426,16 @@ Texture2D* Label::getTextTexture() {
     _textureDirty = false;
     _textTexture.reset();
     if (_lines.empty()) return nullptr;
-    int outline = _stroke._strokeEnabled ? std::max(1, int(_stroke._strokeSize)) : 0;
-    int blur = _shadow._shadowEnabled ? int(_shadow._shadowBlur) : 0;
+    // Effect sizes may also arrive through a font definition, so they are clamped here again.
+    int outline = _stroke._strokeEnabled ? std::clamp(saturatingCast<int>(_stroke._strokeSize), 1, kMaxEffectSize) : 0;
+    int blur = _shadow._shadowEnabled ? std::clamp(saturatingCast<int>(_shadow._shadowBlur), 0, kMaxEffectSize) : 0;
     float sx = _shadow._shadowEnabled ? std::fabs(_shadow._shadowOffset.width) : 0;
     float sy = _shadow._shadowEnabled ? std::fabs(_shadow._shadowOffset.height) : 0;
     _margin = std::ceil(float(outline + blur) + std::max(sx, sy)) + 1;
-    int W = int(std::ceil(_contentSize.width + 2 * _margin)), H = int(std::ceil(_contentSize.height + 2 * _margin));
-    if (W <= 0 || H <= 0 || W > 2 * kMaxImageSide || H > 2 * kMaxImageSide) return nullptr;
+    // The bitmap's size is checked while still a float: a huge area or shadow offset does not fit an int.
+    const float fw = std::ceil(_contentSize.width + 2 * _margin), fh = std::ceil(_contentSize.height + 2 * _margin);
+    if (!(fw > 0 && fh > 0 && fw <= 2 * kMaxImageSide && fh <= 2 * kMaxImageSide)) return nullptr;
+    const int W = int(fw), H = int(fh);
     Image canvas(W, H);
     float blockH = _lineHeight * float(_lines.size());
     float top = 0;  // offset of the text block inside the content box, from its top
@@ -446,6 +454,7 @@ Texture2D* Label::getTextTexture() {
         int px = int(std::lround(x + _margin)), py = int(std::lround(y + _margin));
         if (_shadow._shadowEnabled) {
             Image s = blurCoverage(glyphs, blur);
+            // The margin holds the offset, so it is within the bitmap's size.
             blendCoverage(canvas, s, px + int(std::lround(_shadow._shadowOffset.width)) - blur,
                           py - int(std::lround(_shadow._shadowOffset.height)) - blur, shadowColor);
         }

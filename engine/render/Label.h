@@ -53,6 +53,9 @@ struct BMFontData;
 class Label : public Node {
 public:
     enum class Kind { TTF, BMFONT, CHARMAP };
+    // Outline sizes and shadow blurs are clamped to this many pixels: no text needs more, and
+    // the blur's cost grows with the square of its radius.
+    static constexpr int kMaxEffectSize = 16;
 
     Label();
     ~Label() override;

@@ -24,6 +24,11 @@ SDL_BlendMode toSdlBlend(const BlendFunc& b) {
     return SDL_BLENDMODE_BLEND;
 }
 
+// A pixel measure clamped to [lo, hi] (lo for NaN), so that it converts to int.
+float clampPixels(float v, float lo, float hi) {
+    return std::isnan(v) ? lo : std::clamp(v, lo, hi);
+}
+
 Rect intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
     float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
@@ -162,11 +167,19 @@ void SdlRenderer::applyClip() {
     }
     const Rect& c = _clips.back();
     const Rect& w = _targets.back().world;
+    // In target pixels, y down, cut to the target before the conversion to int: a clipping
+    // node may be of any size, the target is not.
+    auto within = [](float v, float size) { return clampPixels(v, -1.0f, size + 1.0f); };
+    const float width = w.size.width, height = w.size.height;
+    const float x0 = within(std::floor(c.getMinX() - w.origin.x), width);
+    const float y0 = within(std::floor(w.getMaxY() - c.getMaxY()), height);
+    const float x1 = within(std::ceil(c.getMaxX() - w.origin.x), width);
+    const float y1 = within(std::ceil(w.getMaxY() - c.getMinY()), height);
     SDL_Rect r;
-    r.x = int(std::floor(c.getMinX() - w.origin.x));
-    r.y = int(std::floor(w.getMaxY() - c.getMaxY()));
-    r.w = int(std::ceil(c.getMaxX() - w.origin.x)) - r.x;
-    r.h = int(std::ceil(w.getMaxY() - c.getMinY())) - r.y;
+    r.x = int(x0);
+    r.y = int(y0);
+    r.w = int(x1) - r.x;
+    r.h = int(y1) - r.y;
     if (r.w <= 0 || r.h <= 0) return;  // drawing is skipped through _clipEmpty
     SDL_RenderSetClipRect(_renderer, &r);
 }
@@ -187,9 +200,9 @@ void SdlRenderer::popClipRect() {
 
 bool SdlRenderer::pushLayer(const Rect& worldRect) {
     float x0 = std::floor(worldRect.getMinX()), y0 = std::floor(worldRect.getMinY());
-    int w = int(std::ceil(worldRect.getMaxX()) - x0), h = int(std::ceil(worldRect.getMaxY()) - y0);
-    w = std::clamp(w, 1, 8192);
-    h = std::clamp(h, 1, 8192);
+    // Sizes are clamped while still floats (any size may come in; the layer is at most 8192).
+    int w = int(clampPixels(std::ceil(worldRect.getMaxX()) - x0, 1.0f, 8192.0f));
+    int h = int(clampPixels(std::ceil(worldRect.getMaxY()) - y0, 1.0f, 8192.0f));
     SDL_Texture* t = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) {
         log(LogLevel::Warning, "render", std::string("cannot create layer: ") + SDL_GetError());

@@ -2,6 +2,8 @@
 #include "render/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "base/Log.h"
 #include "base/StringForms.h"
@@ -41,6 +43,9 @@ SpriteFrame* frameFromDescription(const ValueMap& f, int format, Texture2D* text
     } else {
         return nullptr;
     }
+    const float numbers[] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height,
+                             offset.x,      offset.y,      original.width,  original.height};
+    if (!std::all_of(std::begin(numbers), std::end(numbers), [](float v) { return std::isfinite(v); })) return nullptr;
     if (rect.size.width <= 0 || rect.size.height <= 0) return nullptr;
     if (original.width <= 0 || original.height <= 0) original = rect.size;
     return SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
@@ -62,8 +67,9 @@ std::string SpriteFrameCache::sheetKey(const std::string& plist) const {
     return FileUtils::getInstance()->fullPathForFilename(plist);
 }
 
-std::vector<std::string> SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture) {
+std::vector<std::string> SpriteFrameCache::addFrames(const ValueMap& dict, Texture2D* texture, std::size_t* rejected) {
     std::vector<std::string> names;
+    if (rejected) *rejected = 0;
     if (!texture) return names;
     int format = 0;
     const Value& meta = dict.at("metadata");
@@ -74,6 +80,7 @@ std::vector<std::string> SpriteFrameCache::addFrames(const ValueMap& dict, Textu
         SpriteFrame* frame = frameFromDescription(desc.asValueMap(), format, texture);
         if (!frame) {
             log(LogLevel::Warning, "sprite", "bad frame description: " + name);
+            if (rejected) ++*rejected;
             continue;
         }
         frame->setName(name);
@@ -139,7 +146,13 @@ bool SpriteFrameCache::loadSheet(const std::string& key, const std::string& plis
         log(LogLevel::Warning, "sprite", "sheet texture missing: " + texPath + " (for " + plist + ")");
         return false;
     }
-    added = addFrames(dict, texture);
+    std::size_t rejected = 0;
+    added = addFrames(dict, texture, &rejected);
+    const std::size_t described = dict.at("frames").asValueMap().size();
+    if (described > 0 && rejected == described) {
+        log(LogLevel::Warning, "sprite", "sprite sheet " + plist + ": every frame description is bad, not loaded");
+        return false;
+    }
     return true;
 }
 

@@ -55,7 +55,8 @@ private:
     // Reads the sheet at `key` and adds its frames; false when the sheet or texture is unusable.
     bool loadSheet(const std::string& key, const std::string& plist, const std::string& textureFile,
                    std::vector<std::string>& added);
-    std::vector<std::string> addFrames(const ValueMap& dict, Texture2D* texture);
+    // The names added; `rejected` (optional) counts the descriptions that were bad.
+    std::vector<std::string> addFrames(const ValueMap& dict, Texture2D* texture, std::size_t* rejected = nullptr);
     std::unordered_map<std::string, RefPtr<SpriteFrame>> _frames;
     std::unordered_map<std::string, Sheet> _sheets;
 };

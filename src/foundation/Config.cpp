@@ -3,10 +3,12 @@
 
 #include <cstdarg>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "base/Array.h"
 #include "base/Dictionary.h"
+#include "base/Log.h"
 #include "base/String.h"
 #include "files/FileUtils.h"
 #include "files/Plist.h"
@@ -17,7 +19,14 @@
 
 engine::Size Config::DesignSize;
 float Config::maxinumScale = 1.0f;
-std::map<std::string, Json::Value*> Config::ConfigJson;
+namespace {
+// The JSON cache is built in static storage and never destroyed, so that its documents stay
+// reachable until the process ends (nothing is allocated for it while it is empty, which
+// matters where the library is unloaded again).
+using JsonCache = std::map<std::string, Json::Value*>;
+alignas(JsonCache) unsigned char gJsonCacheStorage[sizeof(JsonCache)];
+} // namespace
+std::map<std::string, Json::Value*>& Config::ConfigJson = *new (gJsonCacheStorage) JsonCache();
 engine::Dictionary* Config::ConfigDic = nullptr;
 
 namespace {
@@ -27,6 +36,13 @@ std::string gLastParseError;
 const Json::Value& nullJson() {
     static const Json::Value value;
     return value;
+}
+
+// A content file's JSON; one that does not parse is logged with the file and the cause.
+bool parseContentFile(const std::string& path, Json::Value& doc) {
+    if (Config::parse(engine::FileUtils::getInstance()->getStringFromFile(path), doc)) return true;
+    engine::log(engine::LogLevel::Warning, "config", "\"" + path + "\" is not valid JSON: " + gLastParseError);
+    return false;
 }
 
 } // namespace
@@ -57,8 +73,7 @@ std::string Config::localString(const std::string& key) {
     if (it == ConfigJson.end()) {
         const std::string path = getFilePath("data/LocalString.json");
         auto doc = std::make_unique<Json::Value>();
-        if (path.empty() || !parse(engine::FileUtils::getInstance()->getStringFromFile(path), *doc))
-            return key;
+        if (path.empty() || !parseContentFile(path, *doc)) return key;
         it = ConfigJson.emplace(kCacheName, doc.release()).first;
     }
     const Json::Value& member = jsonMember(*it->second, key);
@@ -75,7 +90,7 @@ const Json::Value& Config::jsonForKey(const char* name, ...) {
         if (dot == std::string::npos || file.substr(dot) != ".json") file += ".json";
         auto doc = std::make_unique<Json::Value>();
         const std::string path = getFilePath(file);
-        if (!path.empty()) parse(engine::FileUtils::getInstance()->getStringFromFile(path), *doc);
+        if (!path.empty()) parseContentFile(path, *doc);
         it = ConfigJson.emplace(name, doc.release()).first;
     }
     const Json::Value* current = it->second;
@@ -104,7 +119,7 @@ engine::Ref* Config::valueForKey(const char* name, ...) {
         if (path.empty()) return nullptr;
         bool ok = false;
         engine::Dictionary* root =
-            engine::plist::parseDictionary(engine::FileUtils::getInstance()->getStringFromFile(path), &ok);
+            engine::plist::parseDictionary(engine::FileUtils::getInstance()->getStringFromFile(path), &ok, path);
         if (!ok || !root) return nullptr;
         ConfigDic->setObject(root, name);
         current = root;

@@ -26,8 +26,9 @@ class Config {
     static engine::Size DesignSize;
     // Largest zoom of the battle map (screen DPI / 132), 1.0 until the launch sets it.
     static float maxinumScale;
-    // Parsed JSON content files by the name the caller passed (never freed).
-    static std::map<std::string, Json::Value*> ConfigJson;
+    // Parsed JSON content files by the name the caller passed (never freed: the map itself is
+    // never destroyed, so the documents stay reachable to the very end).
+    static std::map<std::string, Json::Value*>& ConfigJson;
     // Property-list roots by the name the caller passed; retained for the run.
     static engine::Dictionary* ConfigDic;
 

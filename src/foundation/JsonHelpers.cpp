@@ -84,9 +84,19 @@ const Json::Value& jsonElement(const Json::Value& value, int index) {
 }
 
 bool jsonParse(const std::string& text, Json::Value& out, std::string* error) {
+    // The reader takes a NUL for the end of the text and would ignore what follows it; JSON
+    // text never holds one.
+    if (text.find('\0') != std::string::npos) {
+        out = Json::Value();
+        if (error) *error = "NUL character in the text";
+        return false;
+    }
     Json::CharReaderBuilder builder;
     builder["allowComments"] = true;
     builder["collectComments"] = true;
+    // One document: text after it (an HTML banner after a reply, a second value) is an error,
+    // not ignored.
+    builder["failIfExtra"] = true;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errs;
     bool ok = false;

@@ -21,8 +21,8 @@ bool jsonIsStringLike(const Json::Value& value);
 const Json::Value& jsonMember(const Json::Value& value, const std::string& key);
 // The element of an array (a null value when out of range or not an array).
 const Json::Value& jsonElement(const Json::Value& value, int index);
-// Parses text (comments allowed); on failure `out` is null and `error` holds the reader's
-// messages. Never throws.
+// Parses text holding one JSON value (comments allowed; anything else after the value, or a
+// NUL character anywhere, is an error); on failure `out` is null and `error` holds the reader's messages. Never throws.
 bool jsonParse(const std::string& text, Json::Value& out, std::string* error = nullptr);
 // Compact one-line text of the value followed by a newline.
 std::string jsonCompact(const Json::Value& value);

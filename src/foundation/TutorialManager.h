@@ -6,8 +6,9 @@
 
 #include "ui/UIWidget.h"
 
-// City-screen tutorial steps (passed through unchanged).
-enum _CityTutorial { kCityTutorialNone = 0 };
+// City-screen tutorial steps (passed through unchanged). Of fixed underlying type, so that any
+// step number a caller stores is a valid value, not only the named ones.
+enum _CityTutorial : int { kCityTutorialNone = 0 };
 
 class TutorialManager {
 public:

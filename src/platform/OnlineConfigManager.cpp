@@ -3,6 +3,7 @@
 
 #include <cstdarg>
 
+#include "base/Log.h"
 #include "files/FileUtils.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/JsonHelpers.h"
@@ -87,8 +88,16 @@ void OnlineConfigManager::handleReply(long status, bool completed, const std::st
     bool ok = false;
     std::string text;
     Json::Value parsed;
-    // The document is one JSON object; any other reply is no document.
-    if (completed && jsonParse(body, parsed) && parsed.isObject()) {
+    std::string parseError;
+    // The document is one JSON object and nothing else; any other reply is no document.
+    const bool document = completed && jsonParse(body, parsed, &parseError) && parsed.isObject();
+    if (completed && !document) {
+        engine::log(engine::LogLevel::Warning, "online-config",
+                    "reply from " + url + " is not a configuration document (" +
+                        (parseError.empty() ? std::string("not a JSON object") : parseError) +
+                        "); the cached copy stays");
+    }
+    if (document) {
         _config = parsed;
         const int h1 = CommonUtiles::getHashCodeByString(body.c_str());
         bool write = true;

@@ -279,6 +279,7 @@ TEST_F(BattleTouchTest, SelectingAnotherHeroReplacesTheControlledHeroWhereItStoo
     FakeEnemy* e = addEnemy(kGround);
     h.layer->showSelectSprite(e);
     FakeHero* old = h.hero();
+    engine::RefPtr<FakeHero> keepOld(old); // so that it can be looked at once replaced
     old->setPosition(1000, 610);
     h.layer->selectHeroWithType(4); // the same type: nothing
     EXPECT_EQ(h.hero(), old);

@@ -220,10 +220,39 @@ TEST(JsonHelpers, IntegersAndStringsByTheGameRules) {
     EXPECT_EQ(jsonInt(jsonMember(obj, "n")), 5);
     EXPECT_TRUE(jsonElement(obj, 3).isNull());
     Json::Value parsed;
-    EXPECT_FALSE(jsonParse("{broken", parsed));
-    EXPECT_TRUE(parsed.isNull());
     EXPECT_TRUE(jsonParse("// note\n{\"a\": [1, 2]}", parsed));
     EXPECT_EQ(jsonCompact(parsed), "{\"a\":[1,2]}\n");
+}
+
+// One document, nothing after it but space and comments.
+TEST(JsonHelpers, ParsingTakesOneWholeDocument) {
+    struct Case {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"{\"a\": 1}", true},
+        {"{\"a\": 1}\n  \t\n", true},
+        {"{\"a\": 1} // trailing note", true},
+        {"[1] /* note */", true},
+        {"{broken", false},
+        {"{\"a\": 1}\n<html><body>proxy</body></html>", false},
+        {"{\"a\": 1} {\"b\": 2}", false},
+        {"[1]]", false},
+        {"7 8", false},
+        {std::string("{\"a\": 1}\0<html>", 15), false},
+        {std::string("{\"a\": \"x\0y\"}", 12), false},
+    };
+    for (const Case& c : cases) {
+        Json::Value parsed(7);
+        std::string error;
+        EXPECT_EQ(jsonParse(c.text, parsed, &error), c.ok) << c.text;
+        EXPECT_EQ(parsed.isNull(), !c.ok) << c.text;
+        EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
+    }
+    // A repeated key keeps its last value, as other readers of the format do.
+    Json::Value parsed;
+    ASSERT_TRUE(jsonParse("{\"a\": 1, \"a\": 2}", parsed));
+    EXPECT_EQ(jsonInt(jsonMember(parsed, "a")), 2);
 }
 
 TEST(SqlLiteral, ValuesBecomeSingleLiterals) {

@@ -96,7 +96,11 @@ TEST_F(OnlineConfigTest, AnUnreachableServerFallsBackToTheCache) {
 }
 
 TEST_F(OnlineConfigTest, AnUnparsableReplyCountsAsAFailedRequest) {
-    for (const char* reply : {"{\"google\": ", "[1,2]", "5", ""}) {
+    // A document followed by anything (a proxy's banner, text after a NUL) is no document either.
+    const std::string withBanner = "{\"other\":1}\n<html><!-- served by proxy --></html>";
+    const std::string afterNul = std::string("{\"other\":1}") + '\0' + "<html>";
+    for (const std::string& reply : {std::string("{\"google\": "), std::string("[1,2]"), std::string("5"), withBanner,
+                                     afterNul, std::string("")}) {
         SCOPED_TRACE(reply);
         OnlineConfigManager::resetForTests();
         OnlineConfigManager::setDocumentUrlForTests(server.url("/zelk2_online_config.json"));
@@ -115,6 +119,16 @@ TEST_F(OnlineConfigTest, AnUnparsableReplyCountsAsAFailedRequest) {
     EXPECT_EQ(lastText, kDoc);
     EXPECT_EQ(readFile(cachePath()), kDoc);
     EXPECT_FALSE(OnlineConfigManager::getInstance()->getJsonForKey("google", nullptr).isNull());
+
+    // The cached copy stays when the reply carries a banner.
+    OnlineConfigManager::resetForTests();
+    OnlineConfigManager::setDocumentUrlForTests(server.url("/zelk2_online_config.json"));
+    server.answer(200, withBanner);
+    load();
+    EXPECT_TRUE(lastOk);
+    EXPECT_EQ(lastText, kDoc);
+    EXPECT_EQ(readFile(cachePath()), kDoc);
+    EXPECT_TRUE(OnlineConfigManager::getInstance()->getJsonForKey("other", nullptr).isNull());
 }
 
 TEST_F(OnlineConfigTest, AnUnchangedReplyLeavesTheCacheFileAlone) {

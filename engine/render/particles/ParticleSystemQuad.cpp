@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "base/Numeric.h"
 #include "files/FileUtils.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
@@ -111,9 +112,11 @@ bool ParticleSystemQuad::initWithDefinition(const ValueMap& d, const std::string
     if (!initWithTotalParticles(static_cast<int>(std::max(0.0f, total)))) return false;
     _duration = num(d, "duration");
     if (_duration < 0) _duration = DURATION_INFINITY;
-    _blendFunc.src = static_cast<uint32_t>(num(d, "blendFuncSource", static_cast<float>(blend::ONE)));
+    // Blend factors outside the enumeration's range are clamped to it (an unknown factor draws
+    // as ordinary alpha blending).
+    _blendFunc.src = saturatingCast<uint32_t>(num(d, "blendFuncSource", static_cast<float>(blend::ONE)));
     _blendFunc.dst =
-        static_cast<uint32_t>(num(d, "blendFuncDestination", static_cast<float>(blend::ONE_MINUS_SRC_ALPHA)));
+        saturatingCast<uint32_t>(num(d, "blendFuncDestination", static_cast<float>(blend::ONE_MINUS_SRC_ALPHA)));
 
     _startColor = colour(d, "startColor");
     _startColorVar = colourVariance(d, "startColor");
@@ -139,7 +142,7 @@ bool ParticleSystemQuad::initWithDefinition(const ValueMap& d, const std::string
     _lifeVar = num(d, "particleLifespanVariance");
     _emissionRate = _life > 0 ? static_cast<float>(_totalParticles) / _life : 0.0f;
 
-    _mode = static_cast<int>(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _mode = saturatingCast<int>(num(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     if (_mode == Mode::GRAVITY) {
         _gravity = Vec2(num(d, "gravityx"), num(d, "gravityy"));
         _speed = num(d, "speed");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <pugixml.hpp>
 
+#include "base/Numeric.h"
 #include "files/FileUtils.h"
 #include "render/tmx/Codec.h"
 
@@ -18,10 +19,14 @@ namespace engine {
 
 namespace {
 
-// Upper bound on tiles per layer: keeps a hostile header from asking for gigabytes.
-constexpr uint64_t kMaxTilesPerLayer = 1u << 24;
-// Upper bound on a map or tile side in pixels, for the same reason.
+// Upper bound on the tiles of a map, all layers together (4 bytes each): keeps a small hostile
+// file of many huge layers from asking for gigabytes.
+constexpr uint64_t kMaxTilesPerMap = 1u << 24;
+// Upper bound on a map or tile side, a spacing or a margin in pixels, for the same reason.
 constexpr int kMaxPixelSide = 1 << 20;
+// Class properties nest; deeper than this only comes from broken or hostile files (and would
+// exhaust the stack).
+constexpr int kMaxPropertyDepth = 64;
 
 int intAttr(const pugi::xml_node& n, const char* name, int fallback) {
     pugi::xml_attribute a = n.attribute(name);
@@ -35,52 +40,64 @@ double doubleAttr(const pugi::xml_node& n, const char* name, double fallback) {
     return a.as_double(fallback);
 }
 
+bool fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
 // A property value with its declared type: int, float and bool become numbers, a class
 // property its nested map, everything else (string, color, file, object id as text) text.
-Value propertyValue(const pugi::xml_node& prop);
+bool propertyValue(const pugi::xml_node& prop, int depth, Value& out, std::string* error);
 
-ValueMap readProperties(const pugi::xml_node& owner) {
-    ValueMap out;
+// The <properties> of `owner`; false (with the error) when class properties nest too deeply.
+bool readProperties(const pugi::xml_node& owner, ValueMap& out, std::string* error, int depth = 0) {
+    if (depth > kMaxPropertyDepth) return fail(error, "class properties nested too deeply");
     for (pugi::xml_node p : owner.child("properties").children("property")) {
         std::string name = p.attribute("name").as_string();
         if (name.empty()) continue;
-        out[name] = propertyValue(p);
+        Value v;
+        if (!propertyValue(p, depth, v, error)) return false;
+        out[name] = std::move(v);
     }
-    return out;
+    return true;
 }
 
-Value propertyValue(const pugi::xml_node& prop) {
+bool propertyValue(const pugi::xml_node& prop, int depth, Value& out, std::string* error) {
     std::string type = prop.attribute("type").as_string();
     pugi::xml_attribute valueAttr = prop.attribute("value");
     // Multi-line strings are stored as the element's text instead of the attribute.
     std::string text = valueAttr ? valueAttr.as_string() : prop.text().as_string();
+    out = Value(text);
     if (type == "int" || type == "object") {
         char* end = nullptr;
         errno = 0;
         long v = std::strtol(text.c_str(), &end, 10);
-        if (end != text.c_str() && errno == 0 && v >= INT32_MIN && v <= INT32_MAX)
-            return Value(static_cast<int>(v));
-        return Value(text);
-    }
-    if (type == "float") {
+        if (end != text.c_str() && errno == 0 && v >= INT32_MIN && v <= INT32_MAX) out = Value(static_cast<int>(v));
+    } else if (type == "float") {
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() && std::isfinite(v)) return Value(v);
-        return Value(text);
+        if (end != text.c_str() && std::isfinite(v)) out = Value(v);
+    } else if (type == "bool") {
+        out = Value(text == "true" || text == "1");
+    } else if (type == "class") {
+        ValueMap members;
+        if (!readProperties(prop, members, error, depth + 1)) return false;
+        out = Value(std::move(members));
     }
-    if (type == "bool") return Value(text == "true" || text == "1");
-    if (type == "class") return Value(readProperties(prop));
-    return Value(text);
+    return true;
+}
+
+// A pixel measure (position, size, offset): absent gives `fallback`; false when it is not a
+// finite number that an int holds.
+bool pixelAttr(const pugi::xml_node& n, const char* name, double fallback, double* out) {
+    pugi::xml_attribute a = n.attribute(name);
+    *out = a ? a.as_double(fallback) : fallback;
+    return fitsIn<int>(*out);
 }
 
 std::string resolveRelative(const std::string& name, const std::string& relativeTo) {
     if (name.empty() || relativeTo.empty()) return "";
     return FileUtils::getInstance()->fullPathFromRelativeFile(name, relativeTo);
-}
-
-bool fail(std::string* error, const std::string& message) {
-    if (error) *error = message;
-    return false;
 }
 
 // Fills a tile set from a <tileset> element (embedded, or the root of a .tsx file whose path
@@ -94,9 +111,11 @@ bool readTileset(const pugi::xml_node& ts, const std::string& definingFile, TMXT
     info->tileSize = Size(static_cast<float>(tw), static_cast<float>(th));
     info->spacing = std::max(0, intAttr(ts, "spacing", 0));
     info->margin = std::max(0, intAttr(ts, "margin", 0));
+    if (info->spacing > kMaxPixelSide || info->margin > kMaxPixelSide)
+        return fail(error, "tile set '" + info->name + "' has a spacing or margin out of range");
     info->tileCount = std::max(0, intAttr(ts, "tilecount", 0));
     info->columns = std::max(0, intAttr(ts, "columns", 0));
-    info->properties = readProperties(ts);
+    if (!readProperties(ts, info->properties, error)) return false;
     pugi::xml_node image = ts.child("image");
     if (image) {
         info->sourceImage = image.attribute("source").as_string();
@@ -172,32 +191,37 @@ bool decodeLayerData(const pugi::xml_node& data, uint64_t expected, std::vector<
     return true;
 }
 
-long roundPixel(double v) {
-    return std::isfinite(v) ? std::lround(v) : 0;
-}
-
-// One object as the game reads it; `mapPixelHeight` flips y to the lower-left origin.
-ValueMap readObject(const pugi::xml_node& obj, const Vec2& groupOffset, double mapPixelHeight) {
-    ValueMap o;
-    double x = doubleAttr(obj, "x", 0) + groupOffset.x;
-    double y = doubleAttr(obj, "y", 0) + groupOffset.y;
-    double w = doubleAttr(obj, "width", 0);
-    double h = doubleAttr(obj, "height", 0);
+// One object as the game reads it; `mapPixelHeight` flips y to the lower-left origin. False
+// when a coordinate or size does not fit the whole-pixel form (or properties nest too deeply).
+bool readObject(const pugi::xml_node& obj, const Vec2& groupOffset, double mapPixelHeight, ValueMap* out,
+                std::string* error) {
+    ValueMap& o = *out;
+    o["name"] = Value(obj.attribute("name").as_string());
+    double x = 0, y = 0, w = 0, h = 0;
+    const bool read = pixelAttr(obj, "x", 0, &x) && pixelAttr(obj, "y", 0, &y) && pixelAttr(obj, "width", 0, &w) &&
+                      pixelAttr(obj, "height", 0, &h);
+    x += groupOffset.x;
+    y += groupOffset.y;
     if (obj.child("point")) w = h = 0;
     // A tile object's y is its lower edge (the others' is their upper edge).
-    double top = obj.attribute("gid") ? y - h : y;
-    o["name"] = Value(obj.attribute("name").as_string());
+    const double top = obj.attribute("gid") ? y - h : y;
+    const double bottom = mapPixelHeight - top - h;
+    const double values[] = {std::round(x), std::round(bottom), std::round(w), std::round(h)};
+    if (!read || !std::all_of(std::begin(values), std::end(values), [](double v) { return fitsIn<int>(v); }))
+        return fail(error, "object '" + o["name"].asString() + "' has a position or size out of range");
     // Tiled 1.9 renamed an object's "type" to "class".
     std::string type =
         obj.attribute("type") ? obj.attribute("type").as_string() : obj.attribute("class").as_string();
     o["type"] = Value(type);
-    o["x"] = Value(static_cast<int>(roundPixel(x)));
-    o["y"] = Value(static_cast<int>(roundPixel(mapPixelHeight - top - h)));
-    o["width"] = Value(static_cast<int>(roundPixel(w)));
-    o["height"] = Value(static_cast<int>(roundPixel(h)));
-    for (auto& kv : readProperties(obj))
+    o["x"] = Value(static_cast<int>(values[0]));
+    o["y"] = Value(static_cast<int>(values[1]));
+    o["width"] = Value(static_cast<int>(values[2]));
+    o["height"] = Value(static_cast<int>(values[3]));
+    ValueMap custom;
+    if (!readProperties(obj, custom, error)) return false;
+    for (auto& kv : custom)
         o.insert(kv); // the fixed keys win over same-named properties
-    return o;
+    return true;
 }
 
 struct GroupState {
@@ -214,10 +238,11 @@ constexpr int kMaxGroupDepth = 32;
 
 int TMXTilesetInfo::tilesPerRow() const {
     if (columns > 0) return columns;
-    const float step = tileSize.width + static_cast<float>(spacing);
-    if (step <= 0 || imageSize.width <= 0) return 0;
-    const float usable = imageSize.width - 2.0f * static_cast<float>(margin) + static_cast<float>(spacing);
-    return std::max(0, static_cast<int>(usable / step));
+    // In double: the margin and spacing may be anything a file says.
+    const double step = static_cast<double>(tileSize.width) + spacing;
+    if (!(step > 0) || !(imageSize.width > 0)) return 0;
+    const double usable = static_cast<double>(imageSize.width) - 2.0 * margin + spacing;
+    return usable > 0 ? saturatingCast<int>(usable / step) : 0;
 }
 
 Rect TMXTilesetInfo::rectForLocalId(uint32_t localId) const {
@@ -241,8 +266,9 @@ const TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
 }
 
 bool TMXMapInfo::parse(const std::string& xml, const std::string& filePath, std::string* error) {
+    // Read into a fresh info, which replaces this one only when the whole document is good.
+    TMXMapInfo m;
     try {
-        *this = TMXMapInfo();
         pugi::xml_document doc;
         pugi::xml_parse_result res = doc.load_buffer(xml.data(), xml.size());
         if (!res) return fail(error, std::string("not well-formed XML: ") + res.description());
@@ -256,12 +282,12 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& filePath, std:
         int tw = intAttr(map, "tilewidth", 0), th = intAttr(map, "tileheight", 0);
         if (w <= 0 || h <= 0 || tw <= 0 || th <= 0)
             return fail(error, "map size or tile size missing or not positive");
-        if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxTilesPerLayer ||
+        if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > kMaxTilesPerMap ||
             static_cast<int64_t>(w) * tw > kMaxPixelSide || static_cast<int64_t>(h) * th > kMaxPixelSide)
             return fail(error, "map is too large");
-        mapSize = Size(static_cast<float>(w), static_cast<float>(h));
-        tileSize = Size(static_cast<float>(tw), static_cast<float>(th));
-        properties = readProperties(map);
+        m.mapSize = Size(static_cast<float>(w), static_cast<float>(h));
+        m.tileSize = Size(static_cast<float>(tw), static_cast<float>(th));
+        if (!readProperties(map, m.properties, error)) return false;
         const double pixelHeight = static_cast<double>(h) * th;
 
         for (pugi::xml_node ts : map.children("tileset")) {
@@ -283,55 +309,74 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& filePath, std:
             } else if (!readTileset(ts, filePath, &info, error)) {
                 return false;
             }
-            tilesets.push_back(std::move(info));
+            m.tilesets.push_back(std::move(info));
         }
 
         // Layers and object groups in file order; <group> elements are flattened into their
         // members, which inherit the group's offset, opacity and visibility.
         std::string failure;
+        uint64_t tiles = 0; // of the layers so far
         std::function<bool(const pugi::xml_node&, const GroupState&)> walk =
             [&](const pugi::xml_node& parent, const GroupState& state) -> bool {
             for (pugi::xml_node n : parent.children()) {
                 std::string kind = n.name();
-                Vec2 off(state.offset.x + static_cast<float>(doubleAttr(n, "offsetx", 0)),
-                         state.offset.y + static_cast<float>(doubleAttr(n, "offsety", 0)));
+                if (kind != "layer" && kind != "objectgroup" && kind != "group") continue;
+                const std::string name = n.attribute("name").as_string();
+                double dx = 0, dy = 0;
+                if (!pixelAttr(n, "offsetx", 0, &dx) || !pixelAttr(n, "offsety", 0, &dy)) {
+                    failure = "'" + name + "' has an offset out of range";
+                    return false;
+                }
+                Vec2 off(state.offset.x + static_cast<float>(dx), state.offset.y + static_cast<float>(dy));
+                const double ownOpacity = doubleAttr(n, "opacity", 1.0);
                 float opacity =
-                    state.opacity * static_cast<float>(std::clamp(doubleAttr(n, "opacity", 1.0), 0.0, 1.0));
+                    state.opacity * static_cast<float>(std::isnan(ownOpacity) ? 1.0 : std::clamp(ownOpacity, 0.0, 1.0));
                 bool visible = state.visible && intAttr(n, "visible", 1) != 0;
                 if (kind == "layer") {
                     TMXLayerInfo layer;
-                    layer.name = n.attribute("name").as_string();
+                    layer.name = name;
                     int lw = intAttr(n, "width", w), lh = intAttr(n, "height", h);
-                    if (lw <= 0 || lh <= 0 ||
-                        static_cast<uint64_t>(lw) * static_cast<uint64_t>(lh) > kMaxTilesPerLayer) {
+                    if (lw <= 0 || lh <= 0) {
                         failure = "layer '" + layer.name + "' has an invalid size";
                         return false;
                     }
+                    const uint64_t count = static_cast<uint64_t>(lw) * static_cast<uint64_t>(lh);
+                    // Checked before anything is allocated for the layer.
+                    if (count > kMaxTilesPerMap - tiles) {
+                        failure = "map has more than " + std::to_string(kMaxTilesPerMap) + " tiles in its layers";
+                        return false;
+                    }
+                    tiles += count;
                     layer.layerSize = Size(static_cast<float>(lw), static_cast<float>(lh));
                     layer.visible = visible;
                     layer.opacity = static_cast<uint8_t>(std::lround(opacity * 255.0f));
                     layer.offset = off;
-                    layer.properties = readProperties(n);
+                    if (!readProperties(n, layer.properties, &failure)) return false;
                     pugi::xml_node data = n.child("data");
                     if (!data) {
-                        layer.gids.assign(static_cast<std::size_t>(lw) * static_cast<std::size_t>(lh), 0u);
-                    } else if (!decodeLayerData(data, static_cast<uint64_t>(lw) * static_cast<uint64_t>(lh),
-                                                &layer.gids, &failure)) {
+                        layer.gids.assign(static_cast<std::size_t>(count), 0u);
+                    } else if (!decodeLayerData(data, count, &layer.gids, &failure)) {
                         failure = "layer '" + layer.name + "': " + failure;
                         return false;
                     }
-                    order.emplace_back(true, layers.size());
-                    layers.push_back(std::move(layer));
+                    m.order.emplace_back(true, m.layers.size());
+                    m.layers.push_back(std::move(layer));
                 } else if (kind == "objectgroup") {
                     TMXObjectGroupInfo group;
-                    group.name = n.attribute("name").as_string();
+                    group.name = name;
                     group.offset = off;
-                    group.properties = readProperties(n);
-                    for (pugi::xml_node obj : n.children("object"))
-                        group.objects.emplace_back(readObject(obj, off, pixelHeight));
-                    order.emplace_back(false, objectGroups.size());
-                    objectGroups.push_back(std::move(group));
-                } else if (kind == "group") {
+                    if (!readProperties(n, group.properties, &failure)) return false;
+                    for (pugi::xml_node obj : n.children("object")) {
+                        ValueMap object;
+                        if (!readObject(obj, off, pixelHeight, &object, &failure)) {
+                            failure = "object group '" + group.name + "': " + failure;
+                            return false;
+                        }
+                        group.objects.emplace_back(std::move(object));
+                    }
+                    m.order.emplace_back(false, m.objectGroups.size());
+                    m.objectGroups.push_back(std::move(group));
+                } else {
                     if (state.depth >= kMaxGroupDepth) {
                         failure = "layer groups nested too deeply";
                         return false;
@@ -342,11 +387,11 @@ bool TMXMapInfo::parse(const std::string& xml, const std::string& filePath, std:
             return true;
         };
         if (!walk(map, GroupState{})) return fail(error, failure);
-        return true;
     } catch (const std::exception& e) {
-        *this = TMXMapInfo();
         return fail(error, std::string("TMX parse failed: ") + e.what());
     }
+    *this = std::move(m);
+    return true;
 }
 
 bool TMXMapInfo::parseFile(const std::string& name, std::string* error) {

@@ -87,8 +87,8 @@ struct TMXMapInfo {
     const TMXTilesetInfo* tilesetForGid(uint32_t gid) const;
 
     // Parses a TMX document. `filePath` is the document's own full path, used to resolve
-    // tile-set images and external tile sets ("" = resolve nothing). On failure returns false
-    // and puts a message in `error`; never throws.
+    // tile-set images and external tile sets ("" = resolve nothing). On failure returns false,
+    // puts a message in `error` and leaves the info as it was; never throws.
     bool parse(const std::string& xml, const std::string& filePath, std::string* error);
     // Resolves `name` through FileUtils, reads and parses it. False when missing or broken.
     bool parseFile(const std::string& name, std::string* error);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
 
 #include "TestTempDir.h"
 #include "base/Log.h"
@@ -90,6 +91,19 @@ TEST_F(FileUtilsTest, ExistenceChecksGoThroughSearchPaths) {
     EXPECT_TRUE(fu->isDirectoryExist("map"));
     EXPECT_TRUE(fu->isDirectoryExist(root / "default"));
     EXPECT_FALSE(fu->isDirectoryExist("nomap"));
+}
+
+// A name that leads to anything but a regular file reads as no data, like a missing file.
+TEST_F(FileUtilsTest, ReadingWhatIsNotAFileGivesNoData) {
+    root.write("pack/a.txt", "a");
+    ASSERT_EQ(::mkfifo((root / "pack/pipe").c_str(), 0600), 0);
+    for (const std::string& name : {root / "pack", root / "pack/", root / "pack/pipe", std::string("/dev/zero"),
+                                    root / "pack/none"}) {
+        EXPECT_EQ(fu->getStringFromFile(name), "") << name;
+        EXPECT_TRUE(fu->getDataFromFile(name).empty()) << name;
+        EXPECT_TRUE(fu->getValueMapFromFile(name).empty()) << name;
+    }
+    EXPECT_EQ(fu->getStringFromFile(root / "pack/a.txt"), "a");
 }
 
 TEST_F(FileUtilsTest, WritesAreAtomicAndReadBackExactly) {

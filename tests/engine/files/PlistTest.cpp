@@ -211,17 +211,34 @@ TEST_F(PlistTest, MalformedOrMissingInputGivesEmptyResults) {
         "<plist><array><string>x</string></array></plist>", // wrong root for a dictionary
         "<plist>" + deep + "</plist>",
         std::string(kWithNul, sizeof kWithNul - 1),
+        // Another format, or no <plist> root.
+        "<html><dict><key>a</key><string>b</string></dict></html>",
+        "<dict><key>a</key><string>b</string></dict>",
+        // Misspelt elements, at the top or deep inside.
+        "<plist><dikt><key>a</key><string>b</string></dikt></plist>",
+        "<plist><dict><key>a</key><strng>b</strng></dict></plist>",
+        "<plist><dict><key>a</key><array><integr>1</integr></array></dict></plist>",
     };
+    std::vector<std::string> logs;
+    setLogSink([&logs](LogLevel, const std::string&, const std::string& m) { logs.push_back(m); });
     int i = 0;
     for (const auto& text : bad) {
         SCOPED_TRACE(i);
         std::string name = "bad" + std::to_string(i++) + ".plist";
         dir.write(name, text);
+        logs.clear();
         Dictionary* d = dictionaryFromFile(name);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->count(), 0u);
         EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile(name).empty());
+        // Each refusal is logged with the file's name.
+        ASSERT_FALSE(logs.empty());
+        EXPECT_NE(logs.back().find(name), std::string::npos) << logs.back();
     }
+    dictionaryFromFile("bad7.plist");
+    EXPECT_NE(logs.back().find("<html>"), std::string::npos) << logs.back();
+    dictionaryFromFile("bad10.plist");
+    EXPECT_NE(logs.back().find("<strng>"), std::string::npos) << logs.back();
     EXPECT_EQ(dictionaryFromFile("nope.plist")->count(), 0u);
     Array* a = arrayFromFile("nope.plist");
     ASSERT_NE(a, nullptr);

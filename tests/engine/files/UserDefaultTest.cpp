@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "TestTempDir.h"
@@ -74,6 +75,28 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart) {
     ud = reopen();
     EXPECT_EQ(ud->getIntegerForKey("rate_us_6"), 3);
     EXPECT_FALSE(ud->hasKey("volume"));
+}
+
+// Every text reloads exactly as it was set, line breaks and control characters included
+// (keys too); one the file cannot hold, a NUL, is refused and the old value stays.
+TEST_F(UserDefaultTest, TextsReloadAsWritten) {
+    const std::vector<std::string> texts = {"a\rb", "\r\n", "\r", "one\ntwo\n", " \t lead and trail \t ",
+                                            "\x01\x1f", "]]> & <!-- -->", "\xe9\xbe\x99"};
+    auto* ud = UserDefault::getInstance();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(ud->setStringForKey(("value" + std::to_string(i)).c_str(), texts[i]));
+        EXPECT_TRUE(ud->setStringForKey(texts[i].c_str(), "key"));
+    }
+    ud = reopen();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(ud->getStringForKey(("value" + std::to_string(i)).c_str(), "?"), texts[i]) << i;
+        EXPECT_EQ(ud->getStringForKey(texts[i].c_str(), "?"), "key") << i;
+    }
+
+    ASSERT_TRUE(ud->setStringForKey("name", "before"));
+    EXPECT_FALSE(ud->setStringForKey("name", std::string("cut\0here", 8)));
+    EXPECT_EQ(ud->getStringForKey("name"), "before");
+    EXPECT_EQ(reopen()->getStringForKey("name"), "before");
 }
 
 TEST_F(UserDefaultTest, DefaultsForMissingOrUnparsableValues) {

@@ -362,6 +362,10 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenLayoutsReturnNullAndConstructNothing) {
         {"nested_missing.csb",
          R"({"root": {"type": "node", "children": [{"name": "x"}, {"type": "nested", "file": "none.csb"}]}})"},
         {"nested_no_file.csb", R"({"root": {"type": "nested"}})"},
+        {"text_after.csb", R"({"root": {"type": "node"}}
+<html><body>moved</body></html>)"},
+        {"second_document.csb", R"({"root": {"type": "node"}} {"root": {"type": "node"}})"},
+        {"nul_then_text.csb", R"({"root": {"type": "node"}})" + std::string(1, '\0') + "<html>"},
     };
     for (const auto& [name, text] : docs)
         write(name, text);
@@ -493,6 +497,39 @@ TEST_F(LayoutLoaderTest, MalformedOptionalValuesAreSkipped) {
     EXPECT_EQ(root->getPosition(), Vec2::ZERO);
     EXPECT_EQ(root->getOpacity(), 90);
     EXPECT_EQ(root->getContentSize(), Size::ZERO);
+}
+
+TEST_F(LayoutLoaderTest, NumbersBeyondAFloatAreMalformed) {
+    write("far.csb", R"({"root": {"type": "node", "position": [1e300, 1], "rotation": -1e39, "opacity": 80}})");
+    Node* root = load("far.csb");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPosition(), Vec2::ZERO);
+    EXPECT_EQ(root->getRotation(), 0.0f);
+    EXPECT_EQ(root->getOpacity(), 80);
+}
+
+// Outline sizes and blurs are clamped; a text area too large for a bitmap draws nothing.
+TEST_F(LayoutLoaderTest, TextEffectsAndAreasOfAnySize) {
+    write("effects.csb", R"({"root": {"type": "node", "children": [
+        {"type": "text", "name": "outlined", "text": "A", "outline": {"color": [0, 0, 0], "size": 2147483647}},
+        {"type": "text", "name": "shadowed", "text": "A", "shadow": {"color": [0, 0, 0], "offset": [2, -2], "blur": 2147483647}},
+        {"type": "text", "name": "wide", "text": "A", "areaSize": [2147483647, 2147483647]}]}})");
+    Node* root = load("effects.csb");
+    ASSERT_NE(root, nullptr);
+    auto label = [&](const char* name) {
+        auto* text = dynamic_cast<ui::Text*>(root->getChildByName(name));
+        return text ? text->getLabel() : nullptr;
+    };
+    ASSERT_TRUE(label("outlined") && label("shadowed") && label("wide"));
+    EXPECT_EQ(label("outlined")->getFontDefinition()._stroke._strokeSize, float(Label::kMaxEffectSize));
+    EXPECT_EQ(label("shadowed")->getFontDefinition()._shadow._shadowBlur, float(Label::kMaxEffectSize));
+    for (const char* name : {"outlined", "shadowed"}) {
+        Texture2D* bitmap = label(name)->getTextTexture();
+        ASSERT_NE(bitmap, nullptr) << name;
+        EXPECT_LT(bitmap->getPixelsWide(), 4 * Label::kMaxEffectSize + 64) << name;
+    }
+    EXPECT_EQ(label("wide")->getContentSize(), Size(2147483647.0f, 2147483647.0f));
+    EXPECT_EQ(label("wide")->getTextTexture(), nullptr);
 }
 
 TEST_F(LayoutLoaderTest, TheDocumentedExampleLoads) {

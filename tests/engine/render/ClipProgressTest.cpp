@@ -128,6 +128,28 @@ TEST_F(ClipTest, RectangleClipCutsChildrenToTheWorldBox) {
     EXPECT_TRUE(near(at(render(clip), 25, 30), GREEN));
 }
 
+// Clip boxes far beyond the target (a layout may give a panel any size) clip to the target.
+TEST_F(ClipTest, HugeClipBoxesCutToTheTarget) {
+    makeRenderer(80, 60);
+    struct Case {
+        const char* name;
+        Rect box;
+        bool shown;
+    } cases[] = {{"covering", Rect(-3e38f, -3e38f, 3e38f * 2, 3e38f * 2), true},
+                 {"from far left", Rect(-3e38f, 0, 3e38f, 60), false},
+                 {"to far right", Rect(0, 0, 3e38f, 3e38f), true},
+                 {"far away", Rect(1e30f, 1e30f, 10, 10), false}};
+    for (const Case& c : cases) {
+        ClippingRectangleNode* clip = ClippingRectangleNode::create(c.box);
+        Sprite* s = solid(GREEN, 80, 60);
+        s->setPosition(40, 30);
+        clip->addChild(s);
+        Image img = render(clip);
+        EXPECT_TRUE(near(at(img, 40, 30), c.shown ? GREEN : BLACK)) << c.name;
+        EXPECT_TRUE(near(at(img, 1, 58), c.shown ? GREEN : BLACK)) << c.name;
+    }
+}
+
 // A 40x40 timer centred on (30, 30): quadrants are probed 8 px from the centre.
 struct ProgressCase {
     const char* name;

@@ -232,6 +232,9 @@ TEST_F(LabelTest, BitmapFontLabelMeasuresByAdvancesAndDraws) {
     nested.replace(nested.find("nested_page.png"), 15, "gone_page.png");
     ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(nested, dir + "nopage.fnt"));
     EXPECT_EQ(Label::createWithBMFont("nopage.fnt", "A"), nullptr);
+    // A page line naming no file names the font's own folder: no page either.
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile("page", dir + "folderpage.fnt"));
+    EXPECT_EQ(Label::createWithBMFont("folderpage.fnt", "A"), nullptr);
 }
 
 TEST_F(LabelTest, CharMapLabelIsCountTimesCell) {

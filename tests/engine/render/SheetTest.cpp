@@ -162,6 +162,34 @@ INSTANTIATE_TEST_SUITE_P(
                    Rect(1, 2, 20, 10), true, Vec2(-1, 0), Size(24, 12)}),
     [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
 
+// A sheet none of whose frames can be read is not loaded; one good frame among bad ones is.
+TEST_F(SheetTest, ASheetOfOnlyBadFramesIsNotLoaded) {
+    writePng("f.png", Image(64, 64, WHITE));
+    auto sheet = [](const std::vector<std::string>& frames) {
+        std::string xml = "<plist version=\"1.0\"><dict><key>frames</key><dict>";
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            xml += "<key>f" + std::to_string(i) + ".png</key><dict><key>frame</key><string>" + frames[i] +
+                   "</string></dict>";
+        return xml + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                     "<key>textureFileName</key><string>f.png</string></dict></dict></plist>";
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> frames;
+        bool loaded;
+    } cases[] = {{"empty rectangles", {"{{0,0},{0,0}}", "{{0,0},{-4,4}}"}, false},
+                 {"text and numbers out of range", {"bad", "{{0,0},{1e39,8}}", "{{nan,0},{8,8}}"}, false},
+                 {"one good frame", {"bad", "{{0,0},{8,8}}"}, true}};
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.name) + ".plist";
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(sheet(c.frames), dir + name));
+        cache->addSpriteFramesWithFile(name);
+        EXPECT_EQ(cache->isSpriteFramesWithFileLoaded(name), c.loaded) << c.name;
+        EXPECT_EQ(cache->getSpriteFrameCount(), c.loaded ? 1u : 0u) << c.name;
+    }
+}
+
 TEST_F(SheetTest, LoadsAreCountedPerSheet) {
     writeSheet("units.plist", "units.png");
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();

@@ -412,6 +412,27 @@ TEST_F(ParticleTest, CreationsAreReportedToTheObserver) {
     EXPECT_EQ(seen[1], std::make_pair(fromMap, 3));
 }
 
+// Numbers of any size in a definition: blend factors are clamped to their range, an emitter
+// type out of range is the gravity mode.
+TEST_F(ParticleTest, OutOfRangeNumbersAreClampedNotConverted) {
+    struct Case {
+        double value;
+        uint32_t factor;
+    } cases[] = {{770, 770}, {1, 1}, {0.5, 0}, {-1, 0}, {-1e10, 0}, {1e10, 4294967295u}, {4294967295.0, 4294967295u}};
+    for (const Case& c : cases) {
+        ValueMap d = definition(1, 1, -1);
+        d["blendFuncSource"] = Value(c.value);
+        d["blendFuncDestination"] = Value(c.value);
+        d["emitterType"] = Value(c.value);
+        ParticleSystemQuad* ps = ParticleSystemQuad::create(d);
+        ASSERT_NE(ps, nullptr) << c.value;
+        EXPECT_EQ(ps->getBlendFunc().src, c.factor) << c.value;
+        EXPECT_EQ(ps->getBlendFunc().dst, c.factor) << c.value;
+        EXPECT_EQ(ps->getEmitterMode(), c.value == 1 ? ParticleSystem::Mode::RADIUS : ParticleSystem::Mode::GRAVITY)
+            << c.value;
+    }
+}
+
 TEST_F(ParticleTest, BlendCanBeSwitchedToAdditiveAndBack) {
     ParticleSystemQuad* ps = ParticleSystemQuad::create(definition(1, 1, -1));
     EXPECT_FALSE(ps->isBlendAdditive());

@@ -220,9 +220,23 @@ TEST_F(TmxTest, BrokenMapsAreRefused) {
         nested += "<group>";
     for (int i = 0; i < 200; ++i)
         nested += "</group>";
+    // Class properties nested `depth` deep, as the map's own properties.
+    auto nestedProperties = [&](int depth) {
+        std::string p = "<properties>";
+        for (int i = 0; i < depth; ++i)
+            p += "<property name=\"p\" type=\"class\"><properties>";
+        for (int i = 0; i < depth; ++i)
+            p += "</properties></property>";
+        return replaced(" <properties>\n  <property name=\"title\"", p + "</properties>\n <properties><property name=\"title\"");
+    };
+    std::string hugeLayers = R"(<map orientation="orthogonal" width="4096" height="4096" tilewidth="1" tileheight="1">)";
+    for (int i = 0; i < 40; ++i)
+        hugeLayers += "<layer/>";
+    hugeLayers += "</map>";
     struct Case {
         const char* what;
         std::string xml;
+        const char* cause = ""; // a part of the message
     } cases[] = {
         {"not xml", "<map width="},
         {"no map element", "<?xml version=\"1.0\"?><world/>"},
@@ -250,18 +264,58 @@ TEST_F(TmxTest, BrokenMapsAreRefused) {
         {"missing external tile set",
          replaced("<tileset firstgid=\"101\" name=\"castle\"",
                   "<tileset firstgid=\"101\" source=\"gone.tsx\" name=\"castle\"")},
+        {"tile-set margin beyond any image", replaced("spacing=\"2\" margin=\"1\"", "spacing=\"2\" margin=\"2147483647\""),
+         "margin"},
+        {"class properties nested too deeply", nestedProperties(65), "nested too deeply"},
+        {"40 layers of 4096 x 4096 tiles", hugeLayers, "tiles"},
+        {"object x beyond int", replaced("name=\"tower0\" type=\"place\" x=\"40\"", "name=\"tower0\" type=\"place\" x=\"3000000000\""),
+         "tower0"},
+        {"object height beyond int", replaced("width=\"80\" height=\"30\"", "width=\"80\" height=\"-1e300\""), "tower0"},
+        {"group offset beyond a float",
+         replaced("<objectgroup id=\"4\"", "<group offsetx=\"1e300\"><layer/></group><objectgroup id=\"4\"")},
+        {"last layer broken", replaced("</map>", "<layer name=\"late\"><data encoding=\"csv\">1</data></layer></map>"),
+         "late"},
     };
-    for (const Case& c : cases) {
-        TMXMapInfo info;
-        std::string error;
-        EXPECT_FALSE(info.parse(c.xml, dir / "x.tmx", &error)) << c.what;
-        EXPECT_FALSE(error.empty()) << c.what;
-        EXPECT_EQ(TMXTiledMap::createWithXML(c.xml, dir.path()), nullptr) << c.what;
-    }
-    // The unmodified map parses, so each failure above is caused by its change.
+    // Each refusal leaves the info holding the map it had; the unmodified map parses, so each
+    // failure below is caused by its change.
     TMXMapInfo info;
     std::string error;
-    EXPECT_TRUE(info.parse(good, dir / "x.tmx", &error)) << error;
+    ASSERT_TRUE(info.parse(good, dir / "x.tmx", &error)) << error;
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(info.parse(c.xml, dir / "x.tmx", &error)) << c.what;
+        EXPECT_NE(error.find(c.cause), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_EQ(info.mapSize, engine::Size(kCols, kRows)) << c.what;
+        EXPECT_EQ(info.layers.size(), 2u) << c.what;
+        EXPECT_EQ(info.objectGroups.size(), 2u) << c.what;
+        EXPECT_EQ(info.properties.at("level").asInt(), 7) << c.what;
+        EXPECT_EQ(TMXTiledMap::createWithXML(c.xml, dir.path()), nullptr) << c.what;
+    }
+    // Nesting up to the limit is read whole.
+    ASSERT_TRUE(info.parse(nestedProperties(64), dir / "x.tmx", &error)) << error;
+    const Value* inner = &info.properties.at("p");
+    int depth = 1;
+    while (inner->getType() == Value::Type::MAP && inner->asValueMap().count("p")) {
+        inner = &inner->asValueMap().at("p");
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64);
+}
+
+// Numbers a tile set may declare do not break the tile layout.
+TEST(TmxTilesetTest, TilesPerRowWithExtremeSpacingAndMargin) {
+    engine::TMXTilesetInfo ts;
+    ts.tileSize = engine::Size(16, 16);
+    ts.imageSize = engine::Size(64, 32);
+    struct Case {
+        int spacing, margin, perRow;
+    } cases[] = {{0, 0, 4}, {2, 1, 3}, {0, 2147483647, 0}, {2147483647, 0, 1}, {2147483647, 2147483647, 0}};
+    for (const Case& c : cases) {
+        ts.spacing = c.spacing;
+        ts.margin = c.margin;
+        EXPECT_EQ(ts.tilesPerRow(), c.perRow) << c.spacing << " " << c.margin;
+    }
 }
 
 TEST_F(TmxTest, LayerGroupsAreFlattenedInFileOrder) {
