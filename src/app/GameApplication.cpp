@@ -14,6 +14,7 @@
 #include "battle/screens/BattleNeighbours.h"
 #include "battle/screens/GameLoadingView.h"
 #include "editor/Configuration.h"
+#include "editor/Editor_Enter_Layer.h"
 #include "foundation/AchievementData.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/Config.h"
@@ -43,9 +44,13 @@
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/LeaderboarderLayer.h"
 #include "screens/campaign/NestLayer.h"
+#include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProChangeView.h"
 #include "screens/heroes/ProInfoView.h"
+#include "screens/heroes/ShopView.h"
+#include "screens/heroes/SmithLayer.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -83,11 +88,21 @@ void GameApplication::installHooks() {
     platform.createLeaderboardLayer = [](int type) -> engine::Node* {
         return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
     };
-    // The campaign screens open the hero and equipment screens and the item card through these.
+    // The campaign screens open the hero, equipment and reward screens and the item card through
+    // these.
     CampaignHooks& campaign = CampaignHooks::get();
     campaign.createProInfoView = &closingItemCard;
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    campaign.createShopView = []() -> engine::Node* { return ShopView::create(); };
+    campaign.createMarketView = [](int city) -> engine::Node* { return ProChangeView::createWithType(city); };
+    campaign.createSmithScene = [] { return SmithLayer::scene(); };
+    campaign.createAchiveScene = [] { return AchiveLayer::scene(); };
+    // The credits screen's unreachable editor code opens the first level editor.
+    campaign.createEditorScene = [](int viewId) {
+        Editor_Enter_Layer::setViewId(viewId);
+        return Editor_Enter_Layer::myCreate();
+    };
     campaign.createBattleLoadingScene = [] { return GameLoadingView::scene(); };
     installBattleNeighbours();
     installBattleParts();
