@@ -56,7 +56,7 @@ void BoomBullet::boom() {
         e->beAttacked(hurtValue, -1, hurtProperty);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
+    for (engine::Ref* r : *battle->getBarriers()) {
         auto* barrier = dynamic_cast<Enemy*>(r);
         if (barrier && here.distanceSquared(barrier->getCenter()) < limit) barrier->beAttacked(hurtValue, -1, hurtProperty);
     }

@@ -115,7 +115,7 @@ void Bullet::bulletLogic(float dt) {
             hurtList->addObject(e);
             hit(e);
         }
-        for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
+        for (engine::Ref* r : *battle->getBarriers()) {
             if (hurtList->count() > maxHurtCount) break;
             auto* barrier = dynamic_cast<Enemy*>(r);
             if (!barrier || !barrier->isOnField() || isEnemyHurt(barrier) || !isCollision(barrier)) continue;

@@ -52,7 +52,7 @@ void DuBullet::takeEffect() {
         e->wdDamageShow(remainTime, duHurt, effectType, hurtFrom);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
+    for (engine::Ref* r : *battle->getBarriers()) {
         auto* barrier = dynamic_cast<Enemy*>(r);
         if (!barrier || here.distanceSquared(barrier->getCenter()) >= limit) continue;
         barrier->hurtEffect();

@@ -66,7 +66,7 @@ void FreezeBullet::frozen() {
         e->beAttacked(hurtValue, hurtFrom, hurtProperty);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
+    for (engine::Ref* r : *battle->getBarriers()) {
         auto* barrier = dynamic_cast<Enemy*>(r);
         if (barrier && here.distanceSquared(barrier->getCenter()) < limit)
             barrier->beAttacked(hurtValue, hurtFrom, hurtProperty);
