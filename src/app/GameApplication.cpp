@@ -32,6 +32,7 @@
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
 #include "screens/heroes/ProInfoView.h"
+#include "units/GameUnitFactory.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -71,6 +72,8 @@ void GameApplication::installHooks() {
     };
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    // The battle makes its enemies and towers through the units' factory.
+    GameUnitFactory::install();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
