@@ -6,7 +6,6 @@
 #include "base/Array.h"
 #include "battle/BattleContext.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 #include "units/Tracking.h"
 
 Bullet* Bullet::finish(Bullet* bullet, bool ok) {
@@ -103,11 +102,7 @@ void Bullet::bulletLogic(float dt) {
         return;
     }
     std::vector<Enemy*> near;
-    engine::Rect area;
-    if (collisionArea(area))
-        EnemySpatialIndex::getInstance()->query(battle->getEnemys(), area, near);
-    else
-        EnemySpatialIndex::all(battle->getEnemys(), near);
+    collisionCandidates(near);
     if (through) {
         for (Enemy* e : near) {
             if (hurtList->count() > maxHurtCount) break;
