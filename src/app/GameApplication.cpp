@@ -38,6 +38,7 @@
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
 #include "screens/heroes/ProInfoView.h"
+#include "units/GameUnitFactory.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -82,6 +83,8 @@ void GameApplication::installHooks() {
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
     campaign.createBattleLoadingScene = [] { return GameLoadingView::scene(); };
     installBattleNeighbours();
+    // The battle makes its units through the units' factory, which also gives it the pickups.
+    GameUnitFactory::install();
 }
 
 void GameApplication::installBattleNeighbours() {
