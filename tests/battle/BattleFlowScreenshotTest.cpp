@@ -81,10 +81,7 @@ TEST_F(BattleFlowScreenshotTest, PauseBoxFailureBoxAndTheVictoryOverTheBattle) {
     shot = shoot("battle_flow_victory_score");
     EXPECT_NE(v->getCurrentView()->getChildByName("btn_share"), nullptr);
 
-    for (engine::Node* child : v->getCurrentView()->getChildren())
-        if (auto* b = dynamic_cast<engine::ui::Button*>(child);
-            b && b->getTitleText() == Config::localString("game_over_next"))
-            tapNode(b);
+    tapNode(nextButton(v));
     h.frames(120);
     ASSERT_TRUE(v->isRewardViewLoaded());
     engine::RandomSource::getInstance()->setScriptedSequence({0x40000000u, 0x40000000u, 0x10000000u});
