@@ -35,9 +35,13 @@
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/LeaderboarderLayer.h"
 #include "screens/campaign/NestLayer.h"
+#include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProChangeView.h"
 #include "screens/heroes/ProInfoView.h"
+#include "screens/heroes/ShopView.h"
+#include "screens/heroes/SmithLayer.h"
 #include "units/GameUnitFactory.h"
 
 namespace {
@@ -76,11 +80,16 @@ void GameApplication::installHooks() {
     platform.createLeaderboardLayer = [](int type) -> engine::Node* {
         return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
     };
-    // The campaign screens open the hero and equipment screens and the item card through these.
+    // The campaign screens open the hero, equipment and reward screens and the item card through
+    // these.
     CampaignHooks& campaign = CampaignHooks::get();
     campaign.createProInfoView = &closingItemCard;
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    campaign.createShopView = []() -> engine::Node* { return ShopView::create(); };
+    campaign.createMarketView = [](int city) -> engine::Node* { return ProChangeView::createWithType(city); };
+    campaign.createSmithScene = [] { return SmithLayer::scene(); };
+    campaign.createAchiveScene = [] { return AchiveLayer::scene(); };
     campaign.createBattleLoadingScene = [] { return GameLoadingView::scene(); };
     installBattleNeighbours();
     // The battle makes its units through the units' factory, which also gives it the pickups.
