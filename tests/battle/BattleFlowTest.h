@@ -230,7 +230,10 @@ class BattleFlowTest : public ::testing::Test {
     // the row's first column (city and tag for cMapData).
     static std::vector<std::string> saveDiff(const SaveDump& before, const SaveDump& after) {
         std::vector<std::string> lines;
-        for (const auto& [name, now] : after) {
+        for (const auto& table : after) {
+            // Named copies: lambdas do not capture structured bindings in every compiler.
+            const std::string& name = table.first;
+            const TableRows& now = table.second;
             auto was = before.find(name);
             const TableRows empty;
             const TableRows& old = was == before.end() ? empty : was->second;
