@@ -49,7 +49,10 @@ BuffPro* BuffPro::create(BuffType type) {
 }
 
 void BuffPro::drop(int kind, engine::Node* parent, const engine::Vec2& position, int z) {
-    if (!parent) return;
+    // Only the kinds of BuffType (another number is no BuffType at all).
+    const bool known = kind == kBuffTypeMoveSpeed || kind == kBuffTypeAttackSpeed ||
+                       kind == kBuffTypeHornor || kind == kBuffTypeGold || kind == kBuffTypeBlessingStone;
+    if (!parent || !known) return;
     BuffPro* pickup = create(static_cast<BuffType>(kind));
     if (!pickup) return;
     pickup->setPosition(position);

@@ -55,8 +55,14 @@ TEST_F(PickupTest, EveryKindHasItsPictureAndOtherValuesNone) {
                       p->getPicture()->getChildren()[0]->getNumberOfRunningActions() == 1,
                   c.bobs);
     }
-    for (int kind : {0, 3, 5, 32})
+    for (int kind : {0, 3, 5, 31})
         EXPECT_EQ(BuffPro::create(static_cast<BuffType>(kind)), nullptr) << kind;
+    // The dropper makes nothing of a number that is no kind.
+    const std::size_t children = map()->getChildrenCount();
+    BuffPro::drop(64, map(), {500, 500}, 1);
+    EXPECT_EQ(map()->getChildrenCount(), children);
+    BuffPro::drop(kBuffTypeGold, map(), {500, 500}, 1);
+    EXPECT_EQ(map()->getChildrenCount(), children + 1);
     EXPECT_EQ(BuffPro::getDisappearAnimation(kBuffTypeHornor), nullptr);
     ASSERT_NE(BuffPro::getAnimation(kBuffTypeHornor), nullptr);
     EXPECT_EQ(BuffPro::getAnimation(kBuffTypeHornor)->getFrames().size(), 6u);
