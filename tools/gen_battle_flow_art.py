@@ -135,12 +135,8 @@ def group_frame(name):
 
 
 def write_group_18(default_folder):
-    folder = os.path.join(default_folder, "image")
     sheets, names = base.GROUPS[18]
-    per_sheet = (len(names) + len(sheets) - 1) // len(sheets)
-    for i, sheet in enumerate(sheets):
-        part = names[i * per_sheet:(i + 1) * per_sheet]
-        qxart.write_sheet(folder, sheet, [(n + ".png", group_frame(n)) for n in part], base.SHEET_WIDTH)
+    qxart.write_group(os.path.join(default_folder, "image"), sheets, names, group_frame, base.SHEET_WIDTH)
 
 
 def write_backgrounds(default_folder):

@@ -18,7 +18,6 @@ and label "E0".."E16" (7 pale, 14 winged), each tower kind its own shape, colour
 - animation/flyShadow.png, lighting.png, lightingPt.png, array-0..2.png, junuArray-0..2.png
   (arrows and bolts point left: their shooters turn them by 180 degrees).
 - image/godNumber.png (990 x 100, the digits 0-9 in cells of 99 x 100) unless already made.
-- particle/flag-drop-1.plist, flag-drop-2.plist: the tower drop-in bursts (finite).
 - the battle HUD's sheet group 17 drawn again with the units' frames in it: the range ring
   "attackRange" (a round ring on a square frame, scaled to twice a range), the element icons
   "hud_tower_jin" .. "hud_tower_tu" and the flag icon "extern_state_qizhi" (small, lettered), and
@@ -409,10 +408,6 @@ def write_pictures(default):
             cv.text_centered(str(d), (255, 230, 80, 255), scale=12, cx=d * 99 + 49.5, cy=50)
             cv.text_centered(str(d), (255, 250, 200, 255), scale=11, cx=d * 99 + 49.5, cy=50)
         cv.save(digits)
-    particles = os.path.join(default, "particle")
-    qxart.write_dot_texture(particles)
-    for name in ("flag-drop-1", "flag-drop-2"):
-        qxart.write_particle(particles, name, loops=False, speed=120.0, angle=90.0, angleVariance=70.0)
 
 
 # ---- the units' frames in the battle HUD's sheet group -------------------------------------------

@@ -51,6 +51,7 @@
 #include "screens/heroes/ProInfoView.h"
 #include "screens/heroes/ShopView.h"
 #include "screens/heroes/SmithLayer.h"
+#include "units/GameUnitFactory.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -105,6 +106,8 @@ void GameApplication::installHooks() {
     };
     campaign.createBattleLoadingScene = [] { return GameLoadingView::scene(); };
     installBattleNeighbours();
+    // The battle makes its units through the units' factory, which also gives it the pickups.
+    GameUnitFactory::install();
     installBattleParts();
 }
 

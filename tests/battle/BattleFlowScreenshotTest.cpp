@@ -13,6 +13,7 @@
 #include "battle/screens/RewardBox.h"
 #include "render/Image.h"
 #include "ui/UIButton.h"
+#include "units/heroes/Hero.h"
 
 namespace {
 
@@ -80,10 +81,7 @@ TEST_F(BattleFlowScreenshotTest, PauseBoxFailureBoxAndTheVictoryOverTheBattle) {
     shot = shoot("battle_flow_victory_score");
     EXPECT_NE(v->getCurrentView()->getChildByName("btn_share"), nullptr);
 
-    for (engine::Node* child : v->getCurrentView()->getChildren())
-        if (auto* b = dynamic_cast<engine::ui::Button*>(child);
-            b && b->getTitleText() == Config::localString("game_over_next"))
-            tapNode(b);
+    tapNode(nextButton(v));
     h.frames(120);
     ASSERT_TRUE(v->isRewardViewLoaded());
     engine::RandomSource::getInstance()->setScriptedSequence({0x40000000u, 0x40000000u, 0x10000000u});
@@ -98,7 +96,14 @@ TEST_F(BattleFlowScreenshotTest, PauseBoxFailureBoxAndTheVictoryOverTheBattle) {
     EXPECT_TRUE(near(pixelAt(shot, wood.x, wood.y), engine::Color4B(150, 95, 45, 255), 40));
 }
 
+// The harness's unit doubles with the heroes' real sheets, so the loading screen's hero walks.
+struct HeroSheets : battletest::FakeUnitFactory {
+    void loadHeroImage(int type) override { Hero::loadHeroImage(type); }
+};
+
 TEST_F(BattleFlowScreenshotTest, TheLoadingScreen) {
+    HeroSheets sheets;
+    BattleParts::setUnitFactory(&sheets);
     h.useSmallBattle();
     engine::Scene* loading = GameLoadingView::scene();
     ASSERT_NE(loading, nullptr);
@@ -110,6 +115,11 @@ TEST_F(BattleFlowScreenshotTest, TheLoadingScreen) {
     const engine::Color4B corner = pixelAt(shot, 900, 600);
     EXPECT_LT(corner.r + corner.g + corner.b, 3 * 255 / 5);
     EXPECT_GT(corner.r + corner.g + corner.b, 0);
+    // The walking hero in the middle.
+    engine::Node* view = loading->getChildren().empty() ? nullptr : loading->getChildren()[0];
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->getChildByName("hero"), nullptr);
+    BattleParts::setUnitFactory(&h.factory);
 }
 
 } // namespace

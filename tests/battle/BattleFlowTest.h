@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BattleHarness.h"
+#include "OnlineConfigSupport.h"
 #include "battle/screens/BattleNeighbours.h"
 #include "battle/screens/FailLayer.h"
 #include "battle/screens/PauseBox.h"
@@ -27,7 +28,6 @@
 #include "foundation/ui/CusTransitionFade.h"
 #include "foundation/ui/ToastView.h"
 #include "host/HostBridge.h"
-#include "net/FakeHttpTransport.h"
 #include "net/HttpClient.h"
 #include "platform/HttpManager.h"
 #include "platform/OnlineConfigManager.h"
@@ -35,6 +35,7 @@
 #include "platform/WxManager.h"
 #include "platform/vnAdsManagerCC.h"
 #include "platform/vnSDKDelegate.h"
+#include "ui/UIButton.h"
 
 namespace flowtest {
 
@@ -118,18 +119,8 @@ class BattleFlowTest : public ::testing::Test {
         ASSERT_TRUE(h.runToBattle());
     }
 
-    // Loads the online configuration from a scripted document.
     void useConfig(const std::string& document) {
-        OnlineConfigManager::resetForTests();
-        auto transport = std::make_unique<engine::FakeHttpTransport>();
-        engine::FakeHttpAnswer answer;
-        answer.body = document;
-        transport->script(OnlineConfigManager::documentUrl(), answer);
-        engine::HttpClient::getInstance()->setTransport(std::move(transport));
-        OnlineConfigManager::getInstance()->loadData("", nullptr);
-        for (int i = 0; i < 20 && OnlineConfigManager::getInstance()->isLoading(); ++i)
-            h.frames(1);
-        ASSERT_FALSE(OnlineConfigManager::getInstance()->getConfig().isNull());
+        testsupport::useOnlineConfig(document, [this] { h.frames(1); });
     }
 
     // ---- the boxes as the HUD shows them ----------------------------------------------------------
@@ -151,6 +142,14 @@ class BattleFlowTest : public ::testing::Test {
         f->setScale(Config::ratio());
         CommonUtiles::runFadeEffect(f, 0, 255, 0.5f);
         return f;
+    }
+    // The score view's next button ("game_over_next"), or null.
+    static engine::ui::Button* nextButton(VictoryLayer* v) {
+        for (engine::Node* child : v->getCurrentView()->getChildren())
+            if (auto* b = dynamic_cast<engine::ui::Button*>(child);
+                b && b->getTitleText() == Config::localString("game_over_next"))
+                return b;
+        return nullptr;
     }
     // The box as the HUD's back item opens it; its events are recorded in `pauseEvents`.
     PauseBox* showPause() {
@@ -233,7 +232,10 @@ class BattleFlowTest : public ::testing::Test {
     // the row's first column (city and tag for cMapData).
     static std::vector<std::string> saveDiff(const SaveDump& before, const SaveDump& after) {
         std::vector<std::string> lines;
-        for (const auto& [name, now] : after) {
+        for (const auto& table : after) {
+            // Named copies: lambdas do not capture structured bindings in every compiler.
+            const std::string& name = table.first;
+            const TableRows& now = table.second;
             auto was = before.find(name);
             const TableRows empty;
             const TableRows& old = was == before.end() ? empty : was->second;

@@ -157,10 +157,7 @@ class RewardViewTest : public BattleFlowTest {
         VictoryLayer* v = showVictory();
         if (!v) return nullptr;
         h.frames(90);
-        for (engine::Node* child : v->getCurrentView()->getChildren())
-            if (auto* b = dynamic_cast<engine::ui::Button*>(child);
-                b && b->getTitleText() == Config::localString("game_over_next"))
-                tapNode(b);
+        tapNode(nextButton(v));
         h.frames(120);
         EXPECT_TRUE(v->isRewardViewLoaded());
         return v;

@@ -1,8 +1,8 @@
 // Crash safety of the victory's writes: a child process builds one battle and shows victory
-// screens in a loop, each time on another battle that holds no score yet; it is killed with
-// SIGKILL at random moments. After each kill the save passes SQLite's integrity check and every
-// counted victory has its battle's score, and every score its counted victory. Rounds and time
-// are bounded.
+// screens in a loop, each time on another battle that holds no score yet; once it has shown its
+// first one it is killed with SIGKILL at a random moment. After each kill the save passes
+// SQLite's integrity check and every counted victory has its battle's score, and every score its
+// counted victory. Rounds and time are bounded.
 #include <chrono>
 #include <random>
 #include <thread>
@@ -48,8 +48,9 @@ int scoresHeld(PersistProxy* db) {
 
 class VictoryCrashTest : public BattleFlowTest {
   protected:
-    // The child: one battle, then victories on every battle without a score, until killed.
-    [[noreturn]] void victoriesUntilKilled() {
+    // The child: one battle, then victories on every battle without a score, until killed; a
+    // byte on `report` after each.
+    [[noreturn]] void victoriesUntilKilled(int report) {
         if (!h.start() || !h.runToBattle()) _exit(3);
         GameData* data = GameData::shareData();
         for (int i = 0; i < kMaps * kBattles * kDifficulties; ++i) {
@@ -60,6 +61,8 @@ class VictoryCrashTest : public BattleFlowTest {
             if (!v) _exit(4);
             h.frames(1);
             v->removeFromParent();
+            const char shown = 1;
+            if (write(report, &shown, 1) != 1) _exit(5);
         }
         _exit(0);
     }
@@ -75,16 +78,27 @@ TEST_F(VictoryCrashTest, AKilledVictoryLeavesAllOfItsRowsOrNone) {
     const auto start = std::chrono::steady_clock::now();
     int round = 0, killed = 0, lastScores = 0;
     for (; round < kRounds && std::chrono::steady_clock::now() - start < kTimeBudget; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) victoriesUntilKilled();
+        if (pid == 0) {
+            close(fds[0]);
+            victoriesUntilKilled(fds[1]);
+        }
+        close(fds[1]);
+        // However slow the build, the kill falls among the victories: after the first one.
+        char first = 0;
+        const bool shown = read(fds[0], &first, 1) == 1;
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(60, 400)(rng)));
+            std::chrono::microseconds(std::uniform_int_distribution<int>(1, 150000)(rng)));
         killed += kill(pid, SIGKILL) == 0;
+        close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             << "round " << round;
+        ASSERT_TRUE(shown || WIFEXITED(status)) << "round " << round << ": no victory was shown";
 
         // Opening the save rolls back a victory that was cut short.
         engine::RefPtr<PersistProxy> db(PersistProxy::createWithFile(h.save.savePath()));

@@ -48,14 +48,6 @@ TEST(VictoryScoreTest, TheRatePromptComesAtTheFirstChanceAndTenVictoriesAfterARe
 class VictoryLayerTest : public BattleFlowTest {
   protected:
     void SetUp() override { startBattle(); }
-    engine::ui::Widget* nextButton(VictoryLayer* v) {
-        // The button under the score view's middle.
-        for (engine::Node* child : v->getCurrentView()->getChildren())
-            if (auto* b = dynamic_cast<engine::ui::Button*>(child);
-                b && b->getTitleText() == Config::localString("game_over_next"))
-                return b;
-        return nullptr;
-    }
     std::string text(VictoryLayer* v, const char* name) {
         auto* t = dynamic_cast<engine::ui::Text*>(v->getCurrentView()->findChildByNameRecursive(name));
         return t ? t->getString() : "<none>";
