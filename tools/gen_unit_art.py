@@ -453,6 +453,7 @@ ELEMENT_ICONS = {"hud_tower_jin": ("JIN", (230, 200, 60, 255)), "hud_tower_mu": 
 
 
 def hud_frame(name):
+    """The units' own frames of the HUD group; None for the others (the placeholder tiles)."""
     if name == "attackRange":
         return qxart.ring_tile(200, (255, 250, 220, 230), 5, 40)
     if name in ELEMENT_ICONS:
@@ -464,13 +465,12 @@ def hud_frame(name):
         return qxart.Canvas(40, 6, BLACK).rect(1, 1, 38, 4, (90, 20, 20, 255))
     if name == "health-i":
         return qxart.Canvas(38, 4, (60, 220, 60, 255))
-    w, h = base.SIZES.get(name, (64, 64))
-    return qxart.label_tile(name, w, h, base.LABELS.get(name))
+    return None
 
 
 def write_hud_group(default):
-    sheets, names = base.GROUPS[HUD_GROUP]
-    qxart.write_group(os.path.join(default, "image"), sheets, names, hud_frame, base.SHEET_WIDTH)
+    qxart.redraw_groups(os.path.join(default, "image"), base.GROUPS, [HUD_GROUP], hud_frame, base.SIZES,
+                        base.LABELS, base.SHEET_WIDTH)
 
 
 def main():
