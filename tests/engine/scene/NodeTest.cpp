@@ -59,6 +59,34 @@ TEST_F(NodeTest, ChildrenSortedByZThenArrival) {
     EXPECT_THAT(names(root), ElementsAre("d", "c", "a", "b"));
 }
 
+TEST_F(NodeTest, ManyReordersKeepTheChildrenSortedByZThenArrival) {
+    Node* root = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 300; ++i) {
+        Node* n = Node::create();
+        root->addChild(n, (i * 37) % 50);
+        kids.push_back(n);
+    }
+    // Small steps up and down (units walking), jumps, and moves onto crowded values.
+    for (int round = 0; round < 2000; ++round) {
+        Node* n = kids[static_cast<std::size_t>((round * 113) % 300)];
+        const int step = round % 7 == 0 ? 30 : (round % 2 ? 1 : -1);
+        root->reorderChild(n, n->getLocalZOrder() + (round % 3 ? step : -step));
+    }
+    const std::vector<Node*>& children = root->getChildren();
+    ASSERT_EQ(children.size(), 300u);
+    for (std::size_t i = 1; i < children.size(); ++i) {
+        const Node* a = children[i - 1];
+        const Node* b = children[i];
+        ASSERT_TRUE(
+            a->getLocalZOrder() < b->getLocalZOrder() ||
+            (a->getLocalZOrder() == b->getLocalZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival()))
+            << i;
+    }
+    for (Node* n : kids)
+        EXPECT_EQ(n->getParent(), root);
+}
+
 TEST_F(NodeTest, RejectsNullSelfAndSecondParent) {
     Node* p1 = Node::create();
     Node* p2 = Node::create();
