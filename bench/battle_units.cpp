@@ -5,10 +5,10 @@
 //   - heavy: 300 enemies on their routes, 40 towers, 12 fighting heroes (two of them in area
 //     skills: an aura that pulses and an area that slows and hits) and 600 projectiles;
 //   - double: the heavy load twice over on a map twice as wide (same density).
-// Prints milliseconds per frame for each (the median of 200-frame blocks, the lowest of five
-// repetitions) and the ratios double / heavy and heavy / empty; then the heavy and double loads
-// once more without any renderer (the units' figure: schedules and actions, no drawing) and
-// their ratio.
+// Prints microseconds of the thread's CPU time per frame for each (the median of 200-frame
+// blocks, the lowest of five repetitions) and the ratios double / heavy and heavy / empty; then
+// the heavy and double loads once more without any renderer (the units' figure: schedules and
+// actions, no drawing) and their ratio.
 //
 // Enemies, towers and heroes are the real units (GameUnitFactory); heroes stand along a route and
 // fight the enemies passing them; projectiles are real through bullets on long flights, each
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -223,6 +224,14 @@ void keepSteady(BattleHarness& h) {
 
 std::map<std::string, double> gMsPerFrame;
 
+// The CPU time of this thread: on a shared machine the time the thread waits for a core does not
+// count, so the figures move less with the machine's other work than wall time would.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void BM_BattleFrame(benchmark::State& state, Load load) {
     BattleHarness h(BattleHarness::inert());
     installFactory(h);
@@ -245,9 +254,9 @@ void BM_BattleFrame(benchmark::State& state, Load load) {
     double seconds = 0;
     int inBlock = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         h.director->tick(kDt);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += threadSeconds() - t0;
         keepSteady(h);
         if (++inBlock == kBlock) {
             blocks.push_back(seconds * 1000.0 / kBlock);

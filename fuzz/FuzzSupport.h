@@ -1,6 +1,6 @@
 // Shared set-up of the fuzz targets: logging silenced, the staged content pack as the resource
 // root, a scratch folder as the writable path (hostile inputs are written there as files when
-// the loader under test reads files), and drawing on the software renderer so that loaders
+// the loader under test reads files), and drawing on the CPU back ends so that loaders
 // which defer work to the first draw (textures, tile quads, label bitmaps) run it.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "base/Log.h"
 #include "base/Ref.h"
 #include "files/FileUtils.h"
+#include "render/RenderSetup.h"
 #include "render/SdlRenderer.h"
 #include "scene/Node.h"
 #include "sched/EngineThread.h"
@@ -68,13 +69,18 @@ inline std::string writeScratch(const std::string& name, const std::string& byte
     return path;
 }
 
-// Draws `node` once, as a frame would.
+// Draws `node` once, as a frame would, on each CPU back end: the engine's own (that of a
+// headless view) and SDL's software renderer.
 inline void drawOnce(engine::Node* node) {
-    static std::unique_ptr<engine::SdlRenderer> renderer = engine::SdlRenderer::createOffscreen(64, 64);
-    if (!renderer || !node) return;
-    renderer->beginFrame(engine::Color4B(0, 0, 0, 0));
-    node->visit(renderer.get(), engine::AffineTransform::identity());
-    renderer->endFrame();
+    static std::unique_ptr<engine::Renderer> renderers[] = {
+        engine::createRenderer(engine::RenderMode::Offscreen, 64, 64), engine::SdlRenderer::createOffscreen(64, 64)};
+    if (!node) return;
+    for (auto& renderer : renderers) {
+        if (!renderer) continue;
+        renderer->beginFrame(engine::Color4B(0, 0, 0, 0));
+        node->visit(renderer.get(), engine::AffineTransform::identity());
+        renderer->endFrame();
+    }
 }
 
 // Runs the engine-thread queue until it is empty (at most `turns` turns).

@@ -143,22 +143,9 @@ def special(name):
     return None
 
 
-def frame_canvas(name):
-    drawn = special(name)
-    if drawn:
-        return drawn
-    w, h = SIZES.get(name) or base.SIZES.get(name, (64, 64))
-    return qxart.label_tile(name, w, h, base.LABELS.get(name))
-
-
 def write_groups(default_folder):
-    folder = os.path.join(default_folder, "image")
-    for group in REDRAWN_GROUPS:
-        sheets, names = base.GROUPS[group]
-        per_sheet = (len(names) + len(sheets) - 1) // len(sheets) if names else 0
-        for i, sheet in enumerate(sheets):
-            part = names[i * per_sheet:(i + 1) * per_sheet]
-            qxart.write_sheet(folder, sheet, [(n + ".png", frame_canvas(n)) for n in part], base.SHEET_WIDTH)
+    qxart.redraw_groups(os.path.join(default_folder, "image"), base.GROUPS, REDRAWN_GROUPS, special,
+                        dict(base.SIZES, **SIZES), base.LABELS, base.SHEET_WIDTH)
 
 
 def write_item_pictures(default_folder):

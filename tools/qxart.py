@@ -401,6 +401,18 @@ def write_group(folder, sheets, names, canvas_for, sheet_width=1024):
         write_sheet(folder, sheet, [(n + ".png", canvas_for(n)) for n in part], sheet_width)
 
 
+def redraw_groups(folder, groups, ids, special, sizes, labels, sheet_width=1024):
+    """Writes the sheet groups `ids` of the table `groups` (id -> (sheets, frame names)) again:
+    a frame that `special(name)` draws is used as drawn, any other is the labelled tile of its
+    size in `sizes` (64 x 64 when absent) and its label in `labels`."""
+    def canvas(name):
+        w, h = sizes.get(name, (64, 64))
+        return special(name) or label_tile(name, w, h, labels.get(name))
+    for gid in ids:
+        sheets, names = groups[gid]
+        write_group(folder, sheets, names, canvas, sheet_width)
+
+
 # ---- particles ----------------------------------------------------------------------------------
 
 DOT_TEXTURE = "particle_dot.png"

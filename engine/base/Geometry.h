@@ -102,6 +102,13 @@ struct Rect {
         float maxX = std::fmax(getMaxX(), r.getMaxX()), maxY = std::fmax(getMaxY(), r.getMaxY());
         return {minX, minY, maxX - minX, maxY - minY};
     }
+    // The overlap; zero-sized (at the overlap's lower-left corner) when there is none.
+    Rect intersection(const Rect& r) const {
+        float x0 = std::fmax(getMinX(), r.getMinX()), y0 = std::fmax(getMinY(), r.getMinY());
+        float x1 = std::fmin(getMaxX(), r.getMaxX()), y1 = std::fmin(getMaxY(), r.getMaxY());
+        if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     bool equals(const Rect& r) const { return origin == r.origin && size == r.size; }
     bool operator==(const Rect& r) const { return equals(r); }
     static const Rect ZERO;

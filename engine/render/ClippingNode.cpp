@@ -31,13 +31,6 @@ void collectBounds(Node* node, const AffineTransform& parent, bool& have, Rect& 
     }
     for (Node* child : node->getChildren()) collectBounds(child, world, have, acc);
 }
-
-Rect intersectRects(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
-    float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    if (x1 <= x0 || y1 <= y0) return Rect(x0, y0, 0, 0);
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
 }  // namespace
 
 Rect drawnBoundsInWorld(Node* node, const AffineTransform& parentTransform) {
@@ -137,7 +130,7 @@ void ClippingNode::visit(Renderer* renderer, const AffineTransform& parentTransf
         return;
     }
     // The layer covers what the stencil can reach (inverted: the whole view).
-    Rect area = _inverted ? viewRect : intersectRects(drawnBoundsInWorld(_stencil, world), viewRect);
+    Rect area = _inverted ? viewRect : drawnBoundsInWorld(_stencil, world).intersection(viewRect);
     if (area.size.width < 1 || area.size.height < 1) {
         if (_inverted) Node::visit(renderer, parentTransform);
         return;

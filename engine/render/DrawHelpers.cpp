@@ -62,6 +62,18 @@ void drawTexturedQuad(Renderer* renderer, Texture2D* texture, const GLProgramSta
     renderer->drawTriangles(tex, fan, 5, idx, 12, blend);
 }
 
+void drawRectAsTriangles(Renderer& renderer, const AffineTransform& world, const Rect& r, const Color4B& color,
+                         const BlendFunc& blend) {
+    RenderVertex v[4] = {
+        {world.apply({r.getMinX(), r.getMinY()}), color, {0, 1}},
+        {world.apply({r.getMaxX(), r.getMinY()}), color, {1, 1}},
+        {world.apply({r.getMinX(), r.getMaxY()}), color, {0, 0}},
+        {world.apply({r.getMaxX(), r.getMaxY()}), color, {1, 0}},
+    };
+    static const int idx[6] = {0, 1, 2, 2, 1, 3};
+    renderer.drawTriangles(nullptr, v, 4, idx, 6, blend);
+}
+
 namespace {
 // Label textures for placeholder names, made once per name.
 Texture2D* placeholderLabel(const std::string& name) {

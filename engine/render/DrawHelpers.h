@@ -26,6 +26,10 @@ void drawTexturedQuad(Renderer* renderer, Texture2D* texture, const GLProgramSta
                       const AffineTransform& world, const Rect& localRect, const QuadUV& uv, const Color4B& color,
                       const BlendFunc& blend);
 
+// Fills `localRect` under `world` as two untextured triangles (the renderers' drawSolidRect).
+void drawRectAsTriangles(Renderer& renderer, const AffineTransform& world, const Rect& localRect,
+                         const Color4B& color, const BlendFunc& blend);
+
 // A visible stand-in for a missing picture: a magenta box with a dark frame and the name.
 void drawPlaceholder(Renderer* renderer, const AffineTransform& world, const Size& size, const std::string& name,
                      uint8_t opacity = 255);

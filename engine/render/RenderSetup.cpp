@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/Log.h"
+#include "render/PixmanRenderer.h"
 #include "render/SdlGLView.h"
 #include "render/input/SdlInputSource.h"
 #include "scene/Director.h"
@@ -59,7 +60,7 @@ RenderMode RenderSetup::install(RenderMode mode, const std::string& title, int w
     }
     if (!director->getOpenGLView())
         director->setOpenGLView(HeadlessGLView::createWithRect(title, Rect(0, 0, float(width), float(height))));
-    st.owned = createRenderer(mode, width, height, title);
+    st.owned = createRenderer(mode, width, height);
     st.renderer = st.owned.get();
     st.mode = st.renderer->drawsPixels() ? RenderMode::Offscreen : RenderMode::None;
     director->setRenderer(st.renderer);
@@ -85,5 +86,13 @@ void RenderSetup::uninstall() {
 Renderer* RenderSetup::renderer() { return installed().renderer; }
 
 RenderMode RenderSetup::mode() { return installed().mode; }
+
+std::unique_ptr<Renderer> createRenderer(RenderMode mode, int width, int height) {
+    if (mode != RenderMode::None) {
+        if (auto r = PixmanRenderer::create(width, height)) return r;
+        log(LogLevel::Warning, "render", "falling back to no rendering");
+    }
+    return std::make_unique<NullRenderer>(width, height);
+}
 
 }  // namespace engine

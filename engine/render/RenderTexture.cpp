@@ -1,4 +1,4 @@
-// Render textures (offscreen software renderer per texture) and screen capture.
+// Render textures (a CPU renderer per texture) and screen capture.
 #include "render/RenderTexture.h"
 
 #include <algorithm>
@@ -6,7 +6,7 @@
 
 #include "base/Log.h"
 #include "files/FileUtils.h"
-#include "render/SdlRenderer.h"
+#include "render/PixmanRenderer.h"
 #include "scene/Director.h"
 #include "scene/Scene.h"
 
@@ -73,7 +73,7 @@ void RenderTexture::begin() {
     _previous = Renderer::current();
     if (!renderingProducesPixels()) return;
     if (!_offscreen) {
-        _offscreen = SdlRenderer::createOffscreen(_width, _height);
+        _offscreen = PixmanRenderer::create(_width, _height);
         if (!_offscreen) return;
         // Continue from what the texture already shows.
         Image current = _texture->getImage();
@@ -158,7 +158,7 @@ Image captureScreenImage() {
     Size win = d->getWinSize();
     int w = std::max(1, int(win.width)), h = std::max(1, int(win.height));
     if (!renderingProducesPixels() || !d->getRunningScene()) return Image(w, h);
-    auto r = SdlRenderer::createOffscreen(w, h);
+    auto r = PixmanRenderer::create(w, h);
     if (!r) return Image(w, h);
     Renderer* previous = Renderer::current();
     Renderer::current() = r.get();

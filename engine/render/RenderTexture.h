@@ -2,7 +2,7 @@
 // through its sprite, and saved as PNG. Whole-screen capture lives here too.
 //
 // Pixels are real whenever the frame is drawn with pixels (window or software surface): the
-// render texture then draws with its own software renderer. In no-render mode it keeps a blank
+// render texture then draws with its own CPU renderer. In no-render mode it keeps a blank
 // image of the right size, so saving still writes a PNG of that size.
 #pragma once
 
@@ -17,7 +17,7 @@
 
 namespace engine {
 
-class SdlRenderer;
+class PixmanRenderer;
 
 class RenderTexture : public Node {
 public:
@@ -62,7 +62,7 @@ private:
     int _width = 0, _height = 0;
     RefPtr<Texture2D> _texture;
     Sprite* _sprite = nullptr;
-    std::unique_ptr<SdlRenderer> _offscreen;
+    std::unique_ptr<PixmanRenderer> _offscreen;
     Renderer* _previous = nullptr;
     bool _drawing = false;
 };

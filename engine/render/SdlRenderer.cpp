@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "render/DrawHelpers.h"
 #include "render/Image.h"
+#include "render/SdlWindow.h"
 #include "render/Texture2D.h"
 
 namespace engine {
@@ -73,27 +75,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     return out;
 }
 
-std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width, int height) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log(LogLevel::Warning, "render", std::string("no video: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     SDL_WINDOW_SHOWN);
-    if (!w) {
-        log(LogLevel::Warning, "render", std::string("cannot open a window: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
-        log(LogLevel::Warning, "render", std::string("cannot create a renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(w);
-        return nullptr;
-    }
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SdlWindow& window, int width, int height) {
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
-    out->_window = w;
-    out->_renderer = r;
+    out->_window = window.window();
+    out->_renderer = window.renderer();
     out->_width = width;
     out->_height = height;
     out->_targets.push_back({nullptr, Rect(0, 0, float(width), float(height))});
@@ -104,12 +89,13 @@ SdlRenderer::~SdlRenderer() {
     if (Renderer::current() == this) Renderer::current() = nullptr;
     for (auto& t : _targets)
         if (t.texture) SDL_DestroyTexture(t.texture);
-    if (_renderer) {
-        Texture2D::forgetRenderer(_renderer);
-        SDL_DestroyRenderer(_renderer);
+    if (_surface) {  // offscreen: the renderer is ours (a window's belongs to its SdlWindow)
+        if (_renderer) {
+            Texture2D::forgetRenderer(_renderer);
+            SDL_DestroyRenderer(_renderer);
+        }
+        SDL_FreeSurface(_surface);
     }
-    if (_surface) SDL_FreeSurface(_surface);
-    if (_window) SDL_DestroyWindow(_window);
 }
 
 void SdlRenderer::setWindowViewSize(int width, int height) {
@@ -142,14 +128,7 @@ void SdlRenderer::endFrame() {
 
 void SdlRenderer::drawSolidRect(const AffineTransform& world, const Rect& r, const Color4B& color,
                                 const BlendFunc& blend) {
-    RenderVertex v[4] = {
-        {world.apply({r.getMinX(), r.getMinY()}), color, {0, 1}},
-        {world.apply({r.getMaxX(), r.getMinY()}), color, {1, 1}},
-        {world.apply({r.getMinX(), r.getMaxY()}), color, {0, 0}},
-        {world.apply({r.getMaxX(), r.getMaxY()}), color, {1, 0}},
-    };
-    static const int idx[6] = {0, 1, 2, 2, 1, 3};
-    drawTriangles(nullptr, v, 4, idx, 6, blend);
+    drawRectAsTriangles(*this, world, r, color, blend);
 }
 
 void SdlRenderer::drawTriangles(Texture2D* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
@@ -270,19 +249,6 @@ bool SdlRenderer::readPixels(Image& out) {
     unpremultiply(img);  // a no-op on opaque pixels; render textures may be cleared transparent
     out = std::move(img);
     return true;
-}
-
-std::unique_ptr<Renderer> createRenderer(RenderMode mode, int width, int height, const std::string& title) {
-    if (mode == RenderMode::Window) {
-        if (auto r = SdlRenderer::createWindow(title, width, height)) return r;
-        log(LogLevel::Warning, "render", "falling back to the offscreen renderer");
-        mode = RenderMode::Offscreen;
-    }
-    if (mode == RenderMode::Offscreen) {
-        if (auto r = SdlRenderer::createOffscreen(width, height)) return r;
-        log(LogLevel::Warning, "render", "falling back to no rendering");
-    }
-    return std::make_unique<NullRenderer>(width, height);
 }
 
 }  // namespace engine

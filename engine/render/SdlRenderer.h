@@ -1,7 +1,7 @@
-// The renderer backends: SdlRenderer draws through an SDL_Renderer (a window's, or the
-// software renderer on a surface for headless pixel tests and screenshots); NullRenderer is
-// the no-render mode (visits still run, nothing is drawn). createRenderer picks one by mode
-// when the host starts.
+// The SDL renderer back end and the no-render one. SdlRenderer draws through an SDL_Renderer:
+// a window's accelerated one, or SDL's software renderer on a surface (kept as the reference
+// the CPU back end, PixmanRenderer, is checked and measured against). NullRenderer is the
+// no-render mode (visits still run, nothing is drawn). RenderSetup picks one per mode.
 //
 // Every textured node ends up as triangles handed to SDL_RenderGeometry. Offscreen layers
 // (stencil clipping) are SDL target textures read back with SDL_RenderReadPixels.
@@ -20,15 +20,16 @@ struct SDL_Window;
 
 namespace engine {
 
+class SdlWindow;
+
 enum class RenderMode { Window, Offscreen, None };
 
 class SdlRenderer : public Renderer {
 public:
-    // Software renderer drawing into a w x h RGBA surface; needs no video driver.
+    // SDL's software renderer drawing into a w x h RGBA surface; needs no video driver.
     static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
-    // Opens a window (SDL video must be available) with an accelerated renderer, falling back
-    // to the software one. Null when no window can be made.
-    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title, int width, int height);
+    // Draws a w x h view through the window's renderer (the window must outlive it).
+    static std::unique_ptr<SdlRenderer> createForWindow(SdlWindow& window, int width, int height);
     ~SdlRenderer() override;
 
     void beginFrame(const Color4B& clearColor) override;
@@ -63,9 +64,9 @@ private:
     void applyClip();
     Vec2 toTarget(const Vec2& world) const;
 
-    SDL_Window* _window = nullptr;
-    SDL_Surface* _surface = nullptr;
-    SDL_Renderer* _renderer = nullptr;
+    SDL_Window* _window = nullptr;      // borrowed from the SdlWindow
+    SDL_Surface* _surface = nullptr;    // offscreen only, owned with the renderer
+    SDL_Renderer* _renderer = nullptr;  // owned when offscreen
     int _width = 0, _height = 0;
     std::vector<Target> _targets;
     std::vector<Rect> _clips;  // world space, each already intersected with the previous
@@ -91,10 +92,5 @@ private:
     int _width, _height;
     int _frames = 0;
 };
-
-// Window: SDL window (falls back to Offscreen when no display is available); Offscreen:
-// software surface; None: NullRenderer.
-std::unique_ptr<Renderer> createRenderer(RenderMode mode, int width, int height,
-                                         const std::string& title = "engine");
 
 }  // namespace engine

@@ -3,11 +3,13 @@
 #include "render/Texture2D.h"
 
 #include <SDL.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <unordered_set>
 
 #include "render/Effects.h"
+#include "render/PixelSpans.h"
 
 namespace engine {
 
@@ -26,6 +28,7 @@ Texture2D::Texture2D() : _uid(nextTextureId()) { liveTextures().insert(this); }
 
 Texture2D::~Texture2D() {
     for (auto& u : _uploads) SDL_DestroyTexture(u.texture);
+    if (_pixman) pixman_image_unref(_pixman);
     liveTextures().erase(this);
     EffectCache::textureDestroyed(_uid);
 }
@@ -81,6 +84,21 @@ SDL_Texture* Texture2D::sdlTextureFor(SDL_Renderer* renderer) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
     _uploads.push_back({renderer, tex, _version, _image.getWidth(), _image.getHeight()});
     return tex;
+}
+
+pixman_image_t* Texture2D::pixmanImage() {
+    if (_image.isEmpty()) return nullptr;
+    if (_pixman && _pixmanVersion == _version) return _pixman;
+    int w = _image.getWidth(), h = _image.getHeight();
+    if (_pixman && (pixman_image_get_width(_pixman) != w || pixman_image_get_height(_pixman) != h)) {
+        pixman_image_unref(_pixman);
+        _pixman = nullptr;
+    }
+    if (!_pixman) _pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, w * 4);
+    if (!_pixman) return nullptr;
+    pixelspans::premultiply(_image.getData(), pixman_image_get_data(_pixman), std::size_t(w) * std::size_t(h));
+    _pixmanVersion = _version;
+    return _pixman;
 }
 
 void Texture2D::forgetRenderer(SDL_Renderer* renderer) {

@@ -1,6 +1,7 @@
 // Texture2D: a reference-counted picture the renderer can draw. It always keeps the decoded
 // pixels (straight alpha), so sizes are known in every mode and the CPU effects can derive
-// new textures from it; the SDL backend uploads it lazily, once per SDL renderer.
+// new textures from it; the SDL backend uploads it lazily, once per SDL renderer, and the CPU
+// back end keeps one premultiplied copy, made when first drawn.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+union pixman_image;
 
 namespace engine {
 
@@ -52,6 +54,10 @@ public:
     // Called by a backend before its SDL renderer goes away: drops every upload made for it.
     static void forgetRenderer(SDL_Renderer* renderer);
 
+    // The premultiplied a8r8g8b8 copy the CPU back end composites from, made on first use and
+    // refreshed after pixel updates; it lives as long as the texture. Null when empty.
+    pixman_image* pixmanImage();
+
 private:
     struct Upload {
         SDL_Renderer* renderer;
@@ -64,6 +70,8 @@ private:
     uint64_t _uid = 0;
     std::string _path;
     std::vector<Upload> _uploads;
+    pixman_image* _pixman = nullptr;
+    uint64_t _pixmanVersion = 0;
 };
 
 }  // namespace engine

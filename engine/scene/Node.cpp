@@ -358,16 +358,15 @@ void Node::reorderChild(Node* child, int localZOrder) {
         return;
     }
     if (child->_localZOrder == localZOrder) return;
-    // The children are sorted by (z, arrival), so the child is found by halving and moved only
-    // past the siblings between its old and new place: units re-sorted by their foot every frame
-    // move a few places among thousands of siblings.
+    // The children are sorted by (z, arrival): the child is found by its key, and only the
+    // siblings between its old and new place move (a unit's z changes by a step at a time).
     auto it = std::lower_bound(_children.begin(), _children.end(), child, comesBefore);
     if (it == _children.end() || *it != child) it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
-    const bool later = localZOrder > child->_localZOrder;
+    const int oldZ = child->_localZOrder;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
-    if (later) {
+    if (localZOrder > oldZ) {
         auto pos = std::upper_bound(it + 1, _children.end(), child, comesBefore);
         std::rotate(it, it + 1, pos);
     } else {

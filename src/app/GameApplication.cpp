@@ -29,9 +29,14 @@
 #include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/LeaderboarderLayer.h"
+#include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
+#include "screens/heroes/ProChangeView.h"
 #include "screens/heroes/ProInfoView.h"
+#include "screens/heroes/ShopView.h"
+#include "screens/heroes/SmithLayer.h"
+#include "units/GameUnitFactory.h"
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
@@ -62,7 +67,8 @@ void GameApplication::installHooks() {
     platform.createLeaderboardLayer = [](int type) -> engine::Node* {
         return LeaderboarderLayer::createWithShowType(static_cast<LeaderboardType>(type));
     };
-    // The campaign screens open the hero and equipment screens and the item card through these.
+    // The campaign screens open the hero, equipment and reward screens and the item card through
+    // these.
     CampaignHooks& campaign = CampaignHooks::get();
     campaign.createProInfoView = [](int slot) -> engine::Node* {
         ProInfoView* card = ProInfoView::createWithSlotId(slot);
@@ -71,6 +77,12 @@ void GameApplication::installHooks() {
     };
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
+    campaign.createShopView = []() -> engine::Node* { return ShopView::create(); };
+    campaign.createMarketView = [](int city) -> engine::Node* { return ProChangeView::createWithType(city); };
+    campaign.createSmithScene = [] { return SmithLayer::scene(); };
+    campaign.createAchiveScene = [] { return AchiveLayer::scene(); };
+    // The battle makes its enemies and towers through the units' factory.
+    GameUnitFactory::install();
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -1,9 +1,13 @@
 // BaseBullet: hit tests and shared fields of the projectiles.
 #include "units/BaseBullet.h"
 
+#include <algorithm>
+
+#include "base/Array.h"
 #include "battle/GameLayer.h"
 #include "foundation/CommonUtiles.h"
 #include "units/Enemy.h"
+#include "units/EnemySpatialIndex.h"
 
 BattleContext* BaseBullet::activeGameLayer() {
     return GameLayer::activeGameLayer();
@@ -52,4 +56,36 @@ bool BaseBullet::collisionArea(engine::Rect& area) {
         return true;
     }
     return false;
+}
+
+void BaseBullet::collisionCandidates(std::vector<Enemy*>& out) {
+    out.clear();
+    BattleContext* battle = activeGameLayer();
+    if (!battle) return;
+    engine::Rect area;
+    if (collisionArea(area))
+        EnemySpatialIndex::getInstance()->query(battle->getEnemys(), area, out);
+    else
+        EnemySpatialIndex::all(battle->getEnemys(), out);
+}
+
+void BaseBullet::enemiesWithin(float radius, std::vector<Enemy*>& out) {
+    out.clear();
+    BattleContext* battle = activeGameLayer();
+    if (!battle) return;
+    const engine::Vec2 here = getPosition();
+    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), here, radius, out);
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](Enemy* e) { return here.distanceSquared(e->getCenter()) >= radius * radius; }),
+              out.end());
+}
+
+void BaseBullet::barriersWithin(float radius, std::vector<Enemy*>& out) {
+    out.clear();
+    BattleContext* battle = activeGameLayer();
+    if (!battle) return;
+    const engine::Vec2 here = getPosition();
+    for (engine::Ref* r : *battle->getBarriers())
+        if (auto* barrier = dynamic_cast<Enemy*>(r); barrier && here.distanceSquared(barrier->getCenter()) < radius * radius)
+            out.push_back(barrier);
 }

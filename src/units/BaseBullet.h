@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "render/Sprite.h"
 #include "units/HurtProperty.h"
@@ -41,6 +42,12 @@ class BaseBullet : public engine::Sprite {
     // The rectangle a scan of the enemy list must cover to find every enemy this bullet collides
     // with; false for a collision type that hits everything.
     bool collisionArea(engine::Rect& area);
+    // The battle's enemies this bullet may collide with, in list order (through the enemy index).
+    void collisionCandidates(std::vector<Enemy*>& out);
+    // The battle's enemies (barriers) whose centre lies closer than `radius` to the bullet, in
+    // list order; no other test.
+    void enemiesWithin(float radius, std::vector<Enemy*>& out);
+    void barriersWithin(float radius, std::vector<Enemy*>& out);
     static BattleContext* activeGameLayer();
 
   protected:

@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "battle/BattleContext.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/ui/FrameAnimationHelper.h"
 #include "render/Animation.h"
 #include "render/SpriteFrameCache.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 
 BoomBullet* BoomBullet::createWithLv(int lv) {
     auto* b = new BoomBullet();
@@ -44,20 +42,16 @@ void BoomBullet::collision() {
 }
 
 void BoomBullet::boom() {
-    BattleContext* battle = activeGameLayer();
-    if (!battle) return;
-    const engine::Vec2 here = getPosition();
-    const float limit = range * range;
-    std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), here, range, near);
+    if (!activeGameLayer()) return;
+    std::vector<Enemy*> hit;
     // The blast does not look at the enemies' state.
-    for (Enemy* e : near) {
-        if (e->isFlying() || here.distanceSquared(e->getCenter()) >= limit) continue;
+    enemiesWithin(range, hit);
+    for (Enemy* e : hit) {
+        if (e->isFlying()) continue;
         e->beAttacked(hurtValue, -1, hurtProperty);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
-        auto* barrier = dynamic_cast<Enemy*>(r);
-        if (barrier && here.distanceSquared(barrier->getCenter()) < limit) barrier->beAttacked(hurtValue, -1, hurtProperty);
-    }
+    barriersWithin(range, hit);
+    for (Enemy* barrier : hit)
+        barrier->beAttacked(hurtValue, -1, hurtProperty);
 }

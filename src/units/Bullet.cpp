@@ -6,7 +6,6 @@
 #include "base/Array.h"
 #include "battle/BattleContext.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 #include "units/Tracking.h"
 
 Bullet* Bullet::finish(Bullet* bullet, bool ok) {
@@ -103,11 +102,7 @@ void Bullet::bulletLogic(float dt) {
         return;
     }
     std::vector<Enemy*> near;
-    engine::Rect area;
-    if (collisionArea(area))
-        EnemySpatialIndex::getInstance()->query(battle->getEnemys(), area, near);
-    else
-        EnemySpatialIndex::all(battle->getEnemys(), near);
+    collisionCandidates(near);
     if (through) {
         for (Enemy* e : near) {
             if (hurtList->count() > maxHurtCount) break;
@@ -115,7 +110,7 @@ void Bullet::bulletLogic(float dt) {
             hurtList->addObject(e);
             hit(e);
         }
-        for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
+        for (engine::Ref* r : *battle->getBarriers()) {
             if (hurtList->count() > maxHurtCount) break;
             auto* barrier = dynamic_cast<Enemy*>(r);
             if (!barrier || !barrier->isOnField() || isEnemyHurt(barrier) || !isCollision(barrier)) continue;

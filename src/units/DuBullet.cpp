@@ -4,13 +4,11 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "battle/BattleContext.h"
 #include "foundation/QXAudioManager.h"
 #include "foundation/ui/FrameAnimationHelper.h"
 #include "render/Animation.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 
 DuBullet* DuBullet::create() {
     return engine::createAndInit<DuBullet>();
@@ -37,24 +35,19 @@ void DuBullet::collision() {
 }
 
 void DuBullet::takeEffect() {
-    BattleContext* battle = activeGameLayer();
-    if (!battle) return;
-    const engine::Vec2 here = getPosition();
-    const float limit = range * range;
-    std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), here, range, near);
+    if (!activeGameLayer()) return;
+    std::vector<Enemy*> hit;
     // The splash does not look at the enemies' state.
-    for (Enemy* e : near) {
+    enemiesWithin(range, hit);
+    for (Enemy* e : hit) {
         if (e->isFlying() && !canHurtFly) continue;
-        if (here.distanceSquared(e->getCenter()) >= limit) continue;
         e->hurtEffect();
         e->beAttacked(hurtValue, hurtFrom, hurtProperty);
         e->wdDamageShow(remainTime, duHurt, effectType, hurtFrom);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
-        auto* barrier = dynamic_cast<Enemy*>(r);
-        if (!barrier || here.distanceSquared(barrier->getCenter()) >= limit) continue;
+    barriersWithin(range, hit);
+    for (Enemy* barrier : hit) {
         barrier->hurtEffect();
         barrier->beAttacked(hurtValue, -1, hurtProperty);
     }

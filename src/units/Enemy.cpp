@@ -25,7 +25,6 @@
 #include "render/Animation.h"
 #include "render/Label.h"
 #include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "render/particles/ParticleSystemQuad.h"
 #include "units/EnemySpatialIndex.h"
 #include "units/EnemyTypes.h"
@@ -34,20 +33,12 @@
 
 namespace {
 
-WayPoint* pointAt(engine::Array* way, int index) {
+WayPoint* pointAt(const engine::RefPtr<engine::Array>& way, int index) {
     return way ? dynamic_cast<WayPoint*>(way->getObjectAtIndex(index)) : nullptr;
 }
 
 bool isLiveCastle(WayPoint* p) {
     return p && p->getCastle() >= 0 && p->getCastleHp() > 0;
-}
-
-// Retains the new one and releases the old one (the same object is left alone).
-template <class T> void swapRetained(T*& slot, T* value) {
-    if (slot == value) return;
-    ENGINE_SAFE_RETAIN(value);
-    ENGINE_SAFE_RELEASE(slot);
-    slot = value;
 }
 
 } // namespace
@@ -71,11 +62,6 @@ BattleContext* Enemy::activeGameLayer() {
 
 Enemy::~Enemy() {
     EnemySpatialIndex::getInstance()->forget(this);
-    ENGINE_SAFE_RELEASE(way);
-    ENGINE_SAFE_RELEASE(leftWalk);
-    ENGINE_SAFE_RELEASE(rightWalk);
-    ENGINE_SAFE_RELEASE(upWalk);
-    ENGINE_SAFE_RELEASE(downWalk);
     status.clear();
 }
 
@@ -104,12 +90,8 @@ bool Enemy::loadDataWithType(int kind) {
     const Json::Value& anim = Config::jsonForKey("ui_config/EnemyAnimationInfo.json", key.c_str(), "animation", nullptr);
     if (!anim.isObject()) return false;
     const std::string sheet = anim["pvrfile"].isString() ? anim["pvrfile"].asString() : "";
-    if (!sheet.empty()) {
-        const auto previous = engine::TextureCache::getDefaultAlphaPixelFormat();
-        engine::TextureCache::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        engine::TextureCache::setDefaultAlphaPixelFormat(previous);
-    }
+    if (!sheet.empty())
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet, engine::Texture2D::PixelFormat::RGBA4444);
     const std::string walkCounts = anim["walkcount"].isString() ? anim["walkcount"].asString() : "";
     const std::string prefix = anim["prefix"].isString() ? anim["prefix"].asString() : "";
     const float frameTime = anim["movefre"].isNumeric() ? anim["movefre"].asFloat() : 0.0f;
@@ -150,19 +132,19 @@ bool Enemy::loadDataWithType(int kind) {
 // ---- route and walking -----------------------------------------------------------------------
 
 void Enemy::setWay(engine::Array* route) {
-    swapRetained(way, route);
+    way = route;
 }
 void Enemy::setLeftWalk(engine::Animate* a) {
-    swapRetained(leftWalk, a);
+    leftWalk = a;
 }
 void Enemy::setRightWalk(engine::Animate* a) {
-    swapRetained(rightWalk, a);
+    rightWalk = a;
 }
 void Enemy::setUpWalk(engine::Animate* a) {
-    swapRetained(upWalk, a);
+    upWalk = a;
 }
 void Enemy::setDownWalk(engine::Animate* a) {
-    swapRetained(downWalk, a);
+    downWalk = a;
 }
 
 void Enemy::setPositionAtFirstWP() {
@@ -172,13 +154,13 @@ void Enemy::setPositionAtFirstWP() {
 engine::Animate* Enemy::getWalkAnimate() {
     switch (direction) {
     case 0:
-        return upWalk;
+        return upWalk.get();
     case 1:
-        return downWalk;
+        return downWalk.get();
     case 2:
-        return leftWalk;
+        return leftWalk.get();
     case 3:
-        return rightWalk;
+        return rightWalk.get();
     default:
         return nullptr;
     }

@@ -14,7 +14,10 @@
 
 #include <string>
 
+#include "base/Array.h"
 #include "base/Geometry.h"
+#include "base/Ref.h"
+#include "render/Animation.h"
 #include "battle/BattleEnemy.h"
 #include "units/BaseRole.h"
 #include "units/EnemyStatusTable.h"
@@ -54,7 +57,7 @@ class Enemy : public BaseRole, public BattleEnemy {
     // ---- BattleEnemy -------------------------------------------------------------------------
     engine::Node* asNode() override { return this; }
     int getType() override { return type; }
-    virtual engine::Array* getWay() { return way; }
+    virtual engine::Array* getWay() { return way.get(); }
     void setWay(engine::Array* route) override;
     void setPositionAtFirstWP() override;
     void showEnterEffect() override;
@@ -75,13 +78,13 @@ class Enemy : public BaseRole, public BattleEnemy {
     void hurtEffect() override;
 
     // ---- walking, castle and death ------------------------------------------------------------
-    virtual engine::Animate* getLeftWalk() { return leftWalk; }
+    virtual engine::Animate* getLeftWalk() { return leftWalk.get(); }
     virtual void setLeftWalk(engine::Animate* a);
-    virtual engine::Animate* getRightWalk() { return rightWalk; }
+    virtual engine::Animate* getRightWalk() { return rightWalk.get(); }
     virtual void setRightWalk(engine::Animate* a);
-    virtual engine::Animate* getUpWalk() { return upWalk; }
+    virtual engine::Animate* getUpWalk() { return upWalk.get(); }
     virtual void setUpWalk(engine::Animate* a);
-    virtual engine::Animate* getDownWalk() { return downWalk; }
+    virtual engine::Animate* getDownWalk() { return downWalk.get(); }
     virtual void setDownWalk(engine::Animate* a);
     virtual int getWuXing() { return wuXing; }
     virtual void setWuXing(int element) { wuXing = element; }
@@ -180,19 +183,20 @@ class Enemy : public BaseRole, public BattleEnemy {
     void freezeEnd();
     void fireDamageEnd();
     void wdDamageEnd();
-    void fireDamageLogic(float dt);
-    void wdDamageLogic(float dt);
+    // The burning (poison) tick: every entry under the mask's bits deals its value.
+    void statusTick(int mask);
+    void tickEnd(int mask, engine::ParticleSystemQuad* shown, const char* key);
+    // A status particle on the role sprite: made once, restarted whenever it is not running.
+    void showStatusParticle(engine::ParticleSystemQuad*& slot, const char* name, const engine::BlendFunc& blend);
     void dropPickup();
     // A particle of the battle cache (relative position type), or null.
     static engine::ParticleSystemQuad* particle(const std::string& name);
 
     engine::Rect localCollision;
     int type = -1;
-    engine::Array* way = nullptr;       // retained
-    engine::Animate* leftWalk = nullptr; // the four retained
-    engine::Animate* rightWalk = nullptr;
-    engine::Animate* upWalk = nullptr;
-    engine::Animate* downWalk = nullptr;
+    // The route and the four walks, retained (a setter retains the new one, releases the old).
+    engine::RefPtr<engine::Array> way;
+    engine::RefPtr<engine::Animate> leftWalk, rightWalk, upWalk, downWalk;
     int wuXing = 0;
     float goldScale = 0.0f;
     HealthBar* healthBar = nullptr; // a child of the role sprite

@@ -96,37 +96,29 @@ void Enemy::freezeShow(float time, float value, int bit, int source) {
     setSpeed(getSpeed());
 }
 
-void Enemy::fireDamageShow(float time, float value, int bit, int source) {
-    if (roleSprite) {
-        if (!fireParticle) {
-            fireParticle = particle("enemy-fire.plist");
-            if (fireParticle) {
-                fireParticle->setBlendAdditive(true);
-                fireParticle->setPosition(getCenterOfEnemy());
-                roleSprite->addChild(fireParticle);
-            }
-        }
-        if (fireParticle && !fireParticle->isActive()) fireParticle->resetSystem();
+void Enemy::showStatusParticle(engine::ParticleSystemQuad*& slot, const char* name, const engine::BlendFunc& blend) {
+    if (!roleSprite) return;
+    if (!slot) {
+        slot = particle(name);
+        if (!slot) return;
+        slot->setBlendFunc(blend);
+        slot->setPosition(getCenterOfEnemy());
+        roleSprite->addChild(slot);
     }
+    if (!slot->isActive()) slot->resetSystem();
+}
+
+void Enemy::fireDamageShow(float time, float value, int bit, int source) {
+    showStatusParticle(fireParticle, "enemy-fire.plist", engine::BlendFunc::ADDITIVE);
     status.show(EnemyStatusTable::Show::kFire, time, value, bit, source);
     // Starting a tick that already runs keeps its rhythm.
-    schedule([this](float dt) { fireDamageLogic(dt); }, 1.0f, kFireTickKey);
+    schedule([this](float) { statusTick(kEnemyStatusFireMask); }, 1.0f, kFireTickKey);
 }
 
 void Enemy::wdDamageShow(float time, float value, int bit, int source) {
-    if (roleSprite) {
-        if (!poisonParticle) {
-            poisonParticle = particle("enemy-poison.plist");
-            if (poisonParticle) {
-                poisonParticle->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
-                poisonParticle->setPosition(getCenterOfEnemy());
-                roleSprite->addChild(poisonParticle);
-            }
-        }
-        if (poisonParticle && !poisonParticle->isActive()) poisonParticle->resetSystem();
-    }
+    showStatusParticle(poisonParticle, "enemy-poison.plist", engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     status.show(EnemyStatusTable::Show::kPoison, time, value, bit, source);
-    schedule([this](float dt) { wdDamageLogic(dt); }, 1.0f, kPoisonTickKey);
+    schedule([this](float) { statusTick(kEnemyStatusPoisonMask); }, 1.0f, kPoisonTickKey);
 }
 
 void Enemy::gssCHSlow(float time, float value, int bit, int source) {
@@ -200,26 +192,22 @@ void Enemy::freezeEnd() {
     setSpeed(getSpeed());
 }
 
+void Enemy::tickEnd(int mask, engine::ParticleSystemQuad* shown, const char* key) {
+    if (status.has(mask)) return;
+    if (shown) shown->stopSystem();
+    unschedule(key);
+}
+
 void Enemy::fireDamageEnd() {
-    if (status.has(kEnemyStatusFireMask)) return;
-    if (fireParticle) fireParticle->stopSystem();
-    unschedule(kFireTickKey);
+    tickEnd(kEnemyStatusFireMask, fireParticle, kFireTickKey);
 }
 
 void Enemy::wdDamageEnd() {
-    if (status.has(kEnemyStatusPoisonMask)) return;
-    if (poisonParticle) poisonParticle->stopSystem();
-    unschedule(kPoisonTickKey);
+    tickEnd(kEnemyStatusPoisonMask, poisonParticle, kPoisonTickKey);
 }
 
-void Enemy::fireDamageLogic(float) {
-    if (!activeGameLayer() || !status.has(kEnemyStatusFireMask)) return;
-    for (const auto& [bit, entry] : status.entriesOf(kEnemyStatusFireMask))
-        beAttributeAttacked(entry.value, entry.source, bit);
-}
-
-void Enemy::wdDamageLogic(float) {
-    if (!activeGameLayer() || !status.has(kEnemyStatusPoisonMask)) return;
-    for (const auto& [bit, entry] : status.entriesOf(kEnemyStatusPoisonMask))
+void Enemy::statusTick(int mask) {
+    if (!activeGameLayer() || !status.has(mask)) return;
+    for (const auto& [bit, entry] : status.entriesOf(mask))
         beAttributeAttacked(entry.value, entry.source, bit);
 }

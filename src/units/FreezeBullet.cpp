@@ -4,14 +4,12 @@
 #include <vector>
 
 #include "actions/Actions.h"
-#include "base/Array.h"
 #include "battle/BattleContext.h"
 #include "foundation/QXParticleManager.h"
 #include "foundation/ui/FrameAnimationHelper.h"
 #include "render/Animation.h"
 #include "render/particles/ParticleSystemQuad.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 #include "units/EnemyStatus.h"
 #include "units/Tracking.h"
 
@@ -54,21 +52,16 @@ void FreezeBullet::collisioned() {
 }
 
 void FreezeBullet::frozen() {
-    BattleContext* battle = activeGameLayer();
-    if (!battle) return;
-    const engine::Vec2 here = getPosition();
-    const float limit = range * range;
-    std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), here, range, near);
-    for (Enemy* e : near) {
-        if (!e->isOnField() || here.distanceSquared(e->getCenter()) >= limit) continue;
+    if (!activeGameLayer()) return;
+    std::vector<Enemy*> hit;
+    enemiesWithin(range, hit);
+    for (Enemy* e : hit) {
+        if (!e->isOnField()) continue;
         e->freezeShow(remainTime, freezeValue, kEnemyStatusFreeze, hurtFrom);
         e->beAttacked(hurtValue, hurtFrom, hurtProperty);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
     }
-    for (engine::Ref* r : *engine::RefPtr<engine::Array>(engine::Array::createWithArray(battle->getBarriers()))) {
-        auto* barrier = dynamic_cast<Enemy*>(r);
-        if (barrier && here.distanceSquared(barrier->getCenter()) < limit)
-            barrier->beAttacked(hurtValue, hurtFrom, hurtProperty);
-    }
+    barriersWithin(range, hit);
+    for (Enemy* barrier : hit)
+        barrier->beAttacked(hurtValue, hurtFrom, hurtProperty);
 }

@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "base/Array.h"
-#include "battle/BattleContext.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 #include "units/EnemyStatus.h"
 
 SqBullet* SqBullet::createWithFileName(const std::string& file) {
@@ -39,14 +37,9 @@ bool SqBullet::isEnemyHurt(Enemy* enemy) {
 }
 
 void SqBullet::logic(float) {
-    BattleContext* battle = activeGameLayer();
-    if (!battle) return;
+    if (!activeGameLayer()) return;
     std::vector<Enemy*> near;
-    engine::Rect area;
-    if (collisionArea(area))
-        EnemySpatialIndex::getInstance()->query(battle->getEnemys(), area, near);
-    else
-        EnemySpatialIndex::all(battle->getEnemys(), near);
+    collisionCandidates(near);
     for (Enemy* e : near) {
         if (!e->isOnField() || isEnemyHurt(e) || !isCollision(e)) continue;
         hitList->addObject(e);

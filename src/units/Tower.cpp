@@ -166,7 +166,7 @@ const engine::Size& Tower::getContentSize() const {
 
 // ---- targeting and the attack cycle ---------------------------------------------------------------
 
-Enemy* Tower::getClosedEnemy() {
+Enemy* Tower::nearestEnemy(const std::function<bool(Enemy*)>& accept, bool toCentre) {
     BattleContext* battle = activeGameLayer();
     if (!battle) return nullptr;
     const float range = getAtkRange();
@@ -175,10 +175,26 @@ Enemy* Tower::getClosedEnemy() {
     TargetChoice choice(range);
     for (std::size_t i = 0; i < near.size(); ++i) {
         Enemy* e = near[i];
-        if (!e->isOnField() || !canFindTarget(e) || !canHurtTarget(e) || !isInAttackRange(e)) continue;
-        choice.offer(static_cast<int>(i), getPosition().distance(e->getPosition()));
+        if (!accept(e) || !isInAttackRange(e)) continue;
+        choice.offer(static_cast<int>(i), getPosition().distance(toCentre ? e->getCenter() : e->getPosition()));
     }
     return choice.chosen() < 0 ? nullptr : near[static_cast<std::size_t>(choice.chosen())];
+}
+
+Enemy* Tower::getClosedEnemy() {
+    return nearestEnemy([this](Enemy* e) { return e->isOnField() && canFindTarget(e) && canHurtTarget(e); }, false);
+}
+
+Enemy* Tower::chooseTarget(bool testFind) {
+    Enemy* e = selectedTarget(testFind);
+    return e ? e : getClosedEnemy();
+}
+
+engine::Animate* Tower::levelAnimation(const char* format, int frames, float delay) {
+    engine::Animation* a = FrameAnimationHelper::animation(CommonUtiles::formatString(format, displayLevel()), frames, delay);
+    if (!a) return nullptr;
+    a->setRestoreOriginalFrame(true);
+    return engine::Animate::create(a);
 }
 
 Enemy* Tower::selectedTarget(bool testFind) {
@@ -194,8 +210,7 @@ void Tower::towerLogic(float dt) {
     if (!activeGameLayer() || !active) return;
     attackTime += dt;
     if (attackTime < attackInterval()) return;
-    Enemy* chosen = selectedTarget(true);
-    if (!chosen) chosen = getClosedEnemy();
+    Enemy* chosen = chooseTarget(true);
     // Without a target the timer keeps its value: the tower fires as soon as one comes in range.
     if (!chosen) return;
     setTarget(chosen);
@@ -213,11 +228,7 @@ void Tower::runAttack(engine::Animate* animation) {
 }
 
 engine::Animate* Tower::getAnimation() {
-    engine::Animation* a =
-        FrameAnimationHelper::animation(CommonUtiles::formatString("t%d-l%d-", kind, displayLevel()), 3, 0.1f);
-    if (!a) return nullptr;
-    a->setRestoreOriginalFrame(true);
-    return engine::Animate::create(a);
+    return levelAnimation(CommonUtiles::formatString("t%d-l%%d-", kind).c_str(), 3, 0.1f);
 }
 
 void Tower::attackAnimationDown() {

@@ -12,6 +12,7 @@
 // buffs and the icon row).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/Ref.h"
@@ -152,6 +153,13 @@ class Tower : public engine::Node, public BattleTower {
     Tower() = default;
     // The selected enemy when it is on the field and in range (the find test only when asked).
     Enemy* selectedTarget(bool testFind);
+    // The selected enemy as above, else the nearest one (getClosedEnemy).
+    Enemy* chooseTarget(bool testFind);
+    // The nearest enemy in attack range for which `accept` holds, measured to its foot point or
+    // to its centre; the earlier in the list keeps a tie. Null when none.
+    Enemy* nearestEnemy(const std::function<bool(Enemy*)>& accept, bool toCentre);
+    // The frames of `format` (a "%d" for the picture's level), restoring the first at the end.
+    engine::Animate* levelAnimation(const char* format, int frames, float delay);
     // Runs the attack animation on the display sprite, then attackAnimationDown.
     void runAttack(engine::Animate* animation);
     // Stops the tower's actions, shows the frame with the anchor, schedules towerLogic (unless

@@ -10,8 +10,6 @@
 #include "foundation/QXAudioManager.h"
 #include "units/Bullet.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
-#include "units/TargetChoice.h"
 
 bool Tower_0::init(int type, int lv) {
     if (!Tower::init(type, lv)) return false;
@@ -36,19 +34,11 @@ void Tower_0::towerLogic(float dt) {
 }
 
 Enemy* Tower_0::getClosedEnemyWithoutSelected(const std::vector<Enemy*>& taken) {
-    BattleContext* battle = activeGameLayer();
-    if (!battle) return nullptr;
-    const float range = getAtkRange();
-    std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), getPosition(), range, near);
-    TargetChoice choice(range);
-    for (std::size_t i = 0; i < near.size(); ++i) {
-        Enemy* e = near[i];
-        if (!e->isOnField() || !canFindTarget(e) || !isInAttackRange(e)) continue;
-        if (std::find(taken.begin(), taken.end(), e) != taken.end()) continue;
-        choice.offer(static_cast<int>(i), getPosition().distance(e->getCenter()));
-    }
-    return choice.chosen() < 0 ? nullptr : near[static_cast<std::size_t>(choice.chosen())];
+    return nearestEnemy(
+        [&](Enemy* e) {
+            return e->isOnField() && canFindTarget(e) && std::find(taken.begin(), taken.end(), e) == taken.end();
+        },
+        true);
 }
 
 void Tower_0::attackAnimationDown() {

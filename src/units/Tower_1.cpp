@@ -26,10 +26,7 @@ void Tower_1::updateDisplay() {
 
 void Tower_1::runIdleLoop() {
     if (!displaySprite || displaySprite->getActionByTag(kIdleActionTag)) return;
-    engine::Animation* a = FrameAnimationHelper::animation(CommonUtiles::formatString("t1-l%d-", displayLevel()), 6, 0.1f);
-    if (!a) return;
-    a->setRestoreOriginalFrame(true);
-    if (engine::Animate* idle = engine::Animate::create(a)) {
+    if (engine::Animate* idle = levelAnimation("t1-l%d-", 6, 0.1f)) {
         auto* loop = engine::RepeatForever::create(idle);
         loop->setTag(kIdleActionTag);
         displaySprite->runAction(loop);
@@ -44,8 +41,7 @@ void Tower_1::towerLogic(float dt) {
         runIdleLoop();
         return;
     }
-    Enemy* chosen = selectedTarget(false);
-    if (!chosen) chosen = getClosedEnemy();
+    Enemy* chosen = chooseTarget(false);
     if (!chosen) {
         runIdleLoop();
         return;
@@ -53,10 +49,7 @@ void Tower_1::towerLogic(float dt) {
     setTarget(chosen);
     attackTime = 0.0f;
     if (displaySprite) displaySprite->stopActionByTag(kIdleActionTag);
-    engine::Animation* a =
-        FrameAnimationHelper::animation(CommonUtiles::formatString("t1-lk%d-", displayLevel()), 4, 0.1f);
-    if (a) a->setRestoreOriginalFrame(true);
-    runAttack(a ? engine::Animate::create(a) : nullptr);
+    runAttack(levelAnimation("t1-lk%d-", 4, 0.1f));
 }
 
 void Tower_1::attackAnimationDown() {

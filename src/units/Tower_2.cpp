@@ -25,10 +25,7 @@ void Tower_2::updateDisplay() {
 }
 
 engine::Animate* Tower_2::getAnimation() {
-    engine::Animation* a = FrameAnimationHelper::animation(CommonUtiles::formatString("t2-l%d-", displayLevel()), 6, 0.1f);
-    if (!a) return nullptr;
-    a->setRestoreOriginalFrame(true);
-    return engine::Animate::create(a);
+    return levelAnimation("t2-l%d-", 6, 0.1f);
 }
 
 float Tower_2::getFrozen() const {

@@ -6,7 +6,6 @@
 #include "foundation/CommonUtiles.h"
 #include "foundation/QXAudioManager.h"
 #include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "units/BoomBullet.h"
 #include "units/Enemy.h"
 
@@ -24,10 +23,8 @@ bool Tower_3::init(int type, int lv) {
 }
 
 void Tower_3::updateDisplay() {
-    const auto previous = engine::TextureCache::getDefaultAlphaPixelFormat();
-    engine::TextureCache::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/t3-animation.plist");
-    engine::TextureCache::setDefaultAlphaPixelFormat(previous);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/t3-animation.plist",
+                                                                     engine::Texture2D::PixelFormat::RGBA4444);
     if (!showFrame(CommonUtiles::formatString("t3-l%d-0.png", displayLevel()), engine::Vec2(0.5f, 0.23f))) return;
     getBuffNode()->setPositionY(getBuffNode()->getPositionY() + (displayLevel() < 2 ? 10.0f : 5.0f));
 }

@@ -64,10 +64,8 @@ void Tower_4::onEnter() {
 void Tower_4::updateDisplay() {
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/t4-animation.plist");
     if (!showFrame(CommonUtiles::formatString("t4-l%d-0.png", displayLevel()), engine::Vec2(0.5f, 0.16f))) return;
-    engine::Animation* idle = FrameAnimationHelper::animation(CommonUtiles::formatString("t4-l%d-", displayLevel()), 6, 0.1f);
-    if (idle) idle->setRestoreOriginalFrame(true);
-    if (engine::Animate* a = idle ? engine::Animate::create(idle) : nullptr)
-        displaySprite->runAction(engine::RepeatForever::create(a));
+    if (engine::Animate* idle = levelAnimation("t4-l%d-", 6, 0.1f))
+        displaySprite->runAction(engine::RepeatForever::create(idle));
 }
 
 float Tower_4::getAtkRange() {

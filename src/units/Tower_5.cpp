@@ -10,7 +10,6 @@
 #include "render/Animation.h"
 #include "render/Sprite.h"
 #include "render/SpriteFrameCache.h"
-#include "render/TextureCache.h"
 #include "render/particles/ParticleSystemQuad.h"
 #include "battle/TowerBuffType.h"
 
@@ -29,15 +28,11 @@ bool Tower_5::init(int type, int lv) {
 }
 
 void Tower_5::updateDisplay() {
-    const auto previous = engine::TextureCache::getDefaultAlphaPixelFormat();
-    engine::TextureCache::setDefaultAlphaPixelFormat(engine::Texture2D::PixelFormat::RGBA4444);
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/t5-animation.plist");
-    engine::TextureCache::setDefaultAlphaPixelFormat(previous);
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/t5-animation.plist",
+                                                                     engine::Texture2D::PixelFormat::RGBA4444);
     if (!showFrame(CommonUtiles::formatString("t5-l%d-0.png", displayLevel()), engine::Vec2(0.5f, 0.21f))) return;
-    engine::Animation* idle = FrameAnimationHelper::animation(CommonUtiles::formatString("t5-l%d-", displayLevel()), 4, 0.15f);
-    if (idle) idle->setRestoreOriginalFrame(true);
-    if (engine::Animate* a = idle ? engine::Animate::create(idle) : nullptr)
-        displaySprite->runAction(engine::RepeatForever::create(a));
+    if (engine::Animate* idle = levelAnimation("t5-l%d-", 4, 0.15f))
+        displaySprite->runAction(engine::RepeatForever::create(idle));
     // A pulse at every upgrade, and one from init (before the tower is placed).
     attackAnimationDown();
 }

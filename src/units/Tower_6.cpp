@@ -28,10 +28,7 @@ void Tower_6::updateDisplay() {
 void Tower_6::runStayLoop() {
     if (!displaySprite) return;
     displaySprite->stopActionByTag(kStayActionTag);
-    engine::Animation* a = FrameAnimationHelper::animation(CommonUtiles::formatString("t6-l%d-", displayLevel()), 3, 0.1f);
-    if (!a) return;
-    a->setRestoreOriginalFrame(true);
-    if (engine::Animate* stay = engine::Animate::create(a)) {
+    if (engine::Animate* stay = levelAnimation("t6-l%d-", 3, 0.1f)) {
         auto* loop = engine::RepeatForever::create(stay);
         loop->setTag(kStayActionTag);
         displaySprite->runAction(loop);
@@ -42,15 +39,12 @@ void Tower_6::towerLogic(float dt) {
     if (!activeGameLayer() || !active) return;
     attackTime += dt;
     if (attackTime < attackInterval()) return;
-    Enemy* chosen = selectedTarget(false);
-    if (!chosen) chosen = getClosedEnemy();
+    Enemy* chosen = chooseTarget(false);
     if (!chosen) return;
     setTarget(chosen);
     attackTime = 0.0f;
     if (displaySprite) displaySprite->stopActionByTag(kStayActionTag);
-    engine::Animation* a = FrameAnimationHelper::animation(CommonUtiles::formatString("t6-kl%d-", displayLevel()), 6, 0.1f);
-    if (a) a->setRestoreOriginalFrame(true);
-    runAttack(a ? engine::Animate::create(a) : nullptr);
+    runAttack(levelAnimation("t6-kl%d-", 6, 0.1f));
 }
 
 void Tower_6::attackAnimationDown() {

@@ -15,30 +15,6 @@
 #include "units/Enemy.h"
 #include "units/TargetChoice.h"
 
-namespace {
-template <class T> void swapRetained(T*& slot, T* value) {
-    if (slot == value) return;
-    ENGINE_SAFE_RETAIN(value);
-    ENGINE_SAFE_RELEASE(slot);
-    slot = value;
-}
-} // namespace
-
-Tower_7::~Tower_7() {
-    ENGINE_SAFE_RELEASE(upAnimation);
-    ENGINE_SAFE_RELEASE(luAnimation);
-    ENGINE_SAFE_RELEASE(ldAnimation);
-}
-
-void Tower_7::setUpAnimation(engine::Animate* a) {
-    swapRetained(upAnimation, a);
-}
-void Tower_7::setLuAnimation(engine::Animate* a) {
-    swapRetained(luAnimation, a);
-}
-void Tower_7::setLdAnimation(engine::Animate* a) {
-    swapRetained(ldAnimation, a);
-}
 
 bool Tower_7::init(int type, int lv) {
     // The direction starts as "u" (the member's initial value).

@@ -9,7 +9,6 @@
 
 class Tower_7 : public Tower {
   public:
-    ~Tower_7() override;
     bool init(int type, int lv) override;
     void updateDisplay() override;
     // Aims, turns the picture and returns the attack animation of that picture.
@@ -18,17 +17,15 @@ class Tower_7 : public Tower {
     const std::string& getDirection() const { return directionName; }
     float getAimAngle() const { return aimAngle; }
 
-    virtual engine::Animate* getUpAnimation() { return upAnimation; }
-    virtual void setUpAnimation(engine::Animate* a);
-    virtual engine::Animate* getLuAnimation() { return luAnimation; }
-    virtual void setLuAnimation(engine::Animate* a);
-    virtual engine::Animate* getLdAnimation() { return ldAnimation; }
-    virtual void setLdAnimation(engine::Animate* a);
+    virtual engine::Animate* getUpAnimation() { return upAnimation.get(); }
+    virtual void setUpAnimation(engine::Animate* a) { upAnimation = a; }
+    virtual engine::Animate* getLuAnimation() { return luAnimation.get(); }
+    virtual void setLuAnimation(engine::Animate* a) { luAnimation = a; }
+    virtual engine::Animate* getLdAnimation() { return ldAnimation.get(); }
+    virtual void setLdAnimation(engine::Animate* a) { ldAnimation = a; }
 
   private:
     std::string directionName = "u";
     float aimAngle = 0.0f;
-    engine::Animate* upAnimation = nullptr; // the three retained
-    engine::Animate* luAnimation = nullptr;
-    engine::Animate* ldAnimation = nullptr;
+    engine::RefPtr<engine::Animate> upAnimation, luAnimation, ldAnimation; // retained
 };

@@ -9,7 +9,6 @@
 #include "foundation/ui/FrameAnimationHelper.h"
 #include "render/Animation.h"
 #include "units/Enemy.h"
-#include "units/EnemySpatialIndex.h"
 #include "units/Tracking.h"
 
 YqBullet* YqBullet::create() {
@@ -42,12 +41,8 @@ void YqBullet::bulletLogic(float dt) {
         return;
     }
     std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), getPosition(), 30.0f, near);
-    for (Enemy* e : near)
-        if (getPosition().distanceSquared(e->getCenter()) < 900.0f) {
-            boom();
-            return;
-        }
+    enemiesWithin(30.0f, near);
+    if (!near.empty()) boom();
 }
 
 void YqBullet::boom() {
@@ -57,11 +52,10 @@ void YqBullet::boom() {
     boomed = true;
     getTracking()->stopTrack();
     unschedule(kLogicKey);
-    const engine::Vec2 here = getPosition();
     std::vector<Enemy*> near;
-    EnemySpatialIndex::getInstance()->queryCircle(battle->getEnemys(), here, hurtRange, near);
+    enemiesWithin(hurtRange, near);
     for (Enemy* e : near) {
-        if (!e->isOnField() || here.distanceSquared(e->getCenter()) >= hurtRange * hurtRange) continue;
+        if (!e->isOnField()) continue;
         e->beAttacked(hurtValue, hurtFrom, hurtProperty);
         e->wuXingHurt(hurtValue, hurtProperty.wuXing, hurtFrom);
         e->hurtEffect();

@@ -23,7 +23,11 @@
 #include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/MenuLayer.h"
+#include "screens/heroes/AchiveLayer.h"
+#include "screens/heroes/ProChangeView.h"
 #include "screens/heroes/ProInfoView.h"
+#include "screens/heroes/ShopView.h"
+#include "screens/heroes/SmithLayer.h"
 
 namespace {
 
@@ -144,6 +148,16 @@ TEST_F(LaunchTest, FillsTheHooksByWhichLowerModulesReachHigherOnes) {
     EXPECT_TRUE(card->isTouchEnable()) << "the card closes on a touch";
     EXPECT_NE(CampaignHooks::call(CampaignHooks::get().createEquipScene), nullptr);
     EXPECT_NE(CampaignHooks::call(CampaignHooks::get().createHeroSelectScene), nullptr);
+    // The reward screens: the shop, a city's market, the smith and the achievements.
+    EXPECT_NE(dynamic_cast<ShopView*>(CampaignHooks::shopView()), nullptr);
+    auto* market = dynamic_cast<ProChangeView*>(CampaignHooks::marketView(2));
+    ASSERT_NE(market, nullptr);
+    EXPECT_EQ(market->getGrade(), 2);
+    engine::Scene* smith = CampaignHooks::call(CampaignHooks::get().createSmithScene);
+    engine::Scene* achievements = CampaignHooks::call(CampaignHooks::get().createAchiveScene);
+    ASSERT_TRUE(smith && smith->getChildrenCount() == 1 && achievements && achievements->getChildrenCount() == 1);
+    EXPECT_NE(dynamic_cast<SmithLayer*>(smith->getChildren()[0]), nullptr);
+    EXPECT_NE(dynamic_cast<AchiveLayer*>(achievements->getChildren()[0]), nullptr);
 }
 
 TEST_F(LaunchTest, OfferWallRewardGrantsTheReadableAmount) {

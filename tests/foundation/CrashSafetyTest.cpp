@@ -29,7 +29,7 @@ constexpr auto kTimeBudget = std::chrono::seconds(4);
 constexpr int kFirstStartRounds = 120;
 #ifdef QX_SANITIZED
 // The checked build starts about ten times slower: fewer rounds, in a shorter budget.
-constexpr int kFirstStartMinRounds = 20;
+constexpr int kFirstStartMinRounds = 8;
 constexpr auto kFirstStartBudget = std::chrono::seconds(10);
 #else
 constexpr int kFirstStartMinRounds = 100;

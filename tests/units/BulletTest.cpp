@@ -58,7 +58,7 @@ TEST_F(UnitTest, AThroughBulletHitsEachEnemyAndBarrierOnceAndFliesOn) {
     Enemy* barrier = enemyAt(0, {510, 500});
     battle->enemys->removeObject(barrier);
     battle->barriers->addObject(barrier);
-    Bullet* b = flyingBullet(map(), a->getCenter(), 40, true);
+    engine::RefPtr<Bullet> b(flyingBullet(map(), a->getCenter(), 40, true));
     frames(5);
     EXPECT_FLOAT_EQ(a->getMaxHp() - a->getCurHp(), 10);
     EXPECT_FLOAT_EQ(barrier->getMaxHp() - barrier->getCurHp(), 10);
@@ -159,14 +159,14 @@ TEST_F(UnitTest, SplashesAndTheFlyingRules) {
     battle->enemys->removeObject(barrier);
     battle->barriers->addObject(barrier);
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/tower/froze-animation.plist");
-    FreezeBullet* ice = FreezeBullet::createWithSpriteFrameName("frozen.png");
-    ASSERT_NE(ice, nullptr);
+    engine::RefPtr<FreezeBullet> ice(FreezeBullet::createWithSpriteFrameName("frozen.png"));
+    ASSERT_NE(ice.get(), nullptr);
     ice->setRange(100);
     ice->setHurtValue(10);
     ice->setRemainTime(3);
     ice->setFreezeValue(0.5f);
     ice->setPosition(510, 520);
-    map()->addChild(ice);
+    map()->addChild(ice.get());
     ice->collisioned();
     EXPECT_TRUE(ice->isCollided());
     for (Enemy* e : {ground, flyer}) {
@@ -182,14 +182,14 @@ TEST_F(UnitTest, SplashesAndTheFlyingRules) {
 TEST_F(UnitTest, ALingeringBulletHitsEachEnemyOnceThenPoisonsIt) {
     Enemy* a = enemyAt(6, {500, 500}); // defence 40
     Enemy* b = enemyAt(6, {530, 500});
-    SqBullet* s = SqBullet::createWithFileName("animation/array-1.png");
-    ASSERT_NE(s, nullptr);
+    engine::RefPtr<SqBullet> s(SqBullet::createWithFileName("animation/array-1.png"));
+    ASSERT_NE(s.get(), nullptr);
     s->setRange(60);
     s->setHurtValue(70);
     s->setRemainTime(5);
     s->setHurtFrom(19);
     s->setPosition(515, 520);
-    map()->addChild(s);
+    map()->addChild(s.get());
     unittest::scriptDraws(std::vector<double>(20, 0.9));
     frames(3);
     // 70 x (1.1 - 0.09) after defence 40: the hero's spread, then h / 5 a second for 5 s.

@@ -2,6 +2,7 @@
 #include "screens/campaign/LbTableCell.h"
 
 #include <cstring>
+#include <memory>
 
 #include "files/FileUtils.h"
 #include "foundation/CommonUtiles.h"
@@ -108,11 +109,23 @@ void LbTableCell::setHeadUrl(const std::string& url) {
     if (_userHead) _userHead->setSpriteFrame(kDefaultHead);
     // Only web addresses are fetched.
     if (!isHttpAddress(address)) return;
+    // The cell is held (one reference) until its answer has been handled, and let go also when
+    // the request is dropped unanswered: the last copy of the callback's hold releases it then.
+    struct Hold {
+        LbTableCell* cell = nullptr;
+        ~Hold() {
+            if (cell) cell->release();
+        }
+    };
+    auto hold = std::make_shared<Hold>();
     retain();
+    hold->cell = this;
     const int rank = _rank;
     CU::sendRequest(
         address,
-        [this, rank](engine::HttpClient*, engine::HttpResponse* response) {
+        [hold, rank](engine::HttpClient*, engine::HttpResponse* response) {
+            LbTableCell* self = hold->cell;
+            if (!self) return;
             if (response && response->getResponseCode() == 200 && !response->getResponseDataRef().empty() &&
                 !startsWith(response->getResponseDataRef(), "GIF89a") &&
                 !startsWith(response->getResponseDataRef(), "GIF87a")) {
@@ -125,10 +138,11 @@ void LbTableCell::setHeadUrl(const std::string& url) {
                         response->getHttpRequest() ? response->getHttpRequest()->getUrl() : "";
                     engine::Texture2D* texture =
                         engine::TextureCache::getInstance()->addImage(image, headKey(requested));
-                    if (_rank == rank) showHead(texture);
+                    if (self->_rank == rank) self->showHead(texture);
                 }
             }
-            release();
+            hold->cell = nullptr;
+            self->release();
         },
         "GET");
 }

@@ -23,16 +23,13 @@
 #include "screens/heroes/FrameSprite.h"
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/LvLabel.h"
+#include "screens/heroes/PopUpFrame.h"
+#include "screens/heroes/ShopView.h"
 #include "ui/UIButton.h"
 #include "ui/UIScrollView.h"
 
 namespace {
 using TouchType = engine::ui::Widget::TouchEventType;
-
-HeroUpLayer::ShopFactory& shopFactory() {
-    static HeroUpLayer::ShopFactory factory;
-    return factory;
-}
 
 const Json::Value& heroInfo(int hero, const char* key) {
     return Config::jsonForKey("ui_config/HeroUIInfo.json", CommonUtiles::formatString("%d", hero).c_str(),
@@ -59,10 +56,6 @@ int intOf(engine::Dictionary* row, const char* key) {
 }
 } // namespace
 
-void HeroUpLayer::setShopFactory(const ShopFactory& factory) {
-    shopFactory() = factory;
-}
-
 HeroUpLayer* HeroUpLayer::create(int hero) {
     return engine::createAndInit<HeroUpLayer>(hero);
 }
@@ -75,10 +68,7 @@ bool HeroUpLayer::init(int hero) {
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     _model.load(hero);
 
-    auto* swallow = engine::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    PopUpFrame::swallowTouches(this);
     auto listen = [this](const char* name, bool unlocked) {
         auto* listener =
             engine::EventListenerCustom::create(name, [this, unlocked](engine::EventCustom* event) {
@@ -114,20 +104,8 @@ bool HeroUpLayer::init(int hero) {
 
     addChild(layout, 10000);
     setContentSize(layout->getContentSize());
-    const engine::Size size = getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-
-    engine::Sprite* backdrop = FrameSprite::create("viewBg.png");
-    const engine::Size screen = Config::ScreenSize(), picture = backdrop->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-        backdrop->setScale(2 * screen.width / picture.width, 2 * screen.height / picture.height);
-    backdrop->setPosition(centre);
-    addChild(backdrop, -1);
-    engine::Sprite* dark = engine::Sprite::create("image/darkBg.png");
-    if (!dark) dark = engine::Sprite::createPlaceholder("image/darkBg.png", engine::Size(520, 460));
-    dark->setPosition(481, 302);
-    dark->setScale(1.386f, 1.086f);
-    addChild(dark);
+    PopUpFrame::addBackdrop(this);
+    PopUpFrame::addDarkPanel(this, engine::Vec2(481, 302), 1.386f, 1.086f);
 
     engine::FontDefinition def;
     def._fontName = Config::fontName();
@@ -416,10 +394,12 @@ void HeroUpLayer::unlock() {
 }
 
 void HeroUpLayer::unlockBtnPressed(engine::Ref*) {
-    engine::Node* shop = shopFactory() ? shopFactory()() : nullptr;
+    ShopView* shop = ShopView::create();
     if (!shop) return;
     shop->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     addChild(shop, 10000);
+    // Opened once in place, so that the lottery tutorial's finger finds the hero button there.
+    shop->showRaffleView();
 }
 
 void HeroUpLayer::heroChanged(int hero, bool unlocked) {

@@ -1,6 +1,6 @@
 // HeroUpLayer: the popup that shows one hero in detail and spends honour on it: picture, name,
 // level and skill level with their upgrade buttons, computed stats, biography and skill text.
-// A locked hero shows a lock and an unlock button that opens the shop's hero lottery. Each
+// A locked hero shows a lock and an unlock button that opens the shop on its lottery. Each
 // upgrade asks for confirmation first (one box at a time), charges the cost, writes the new
 // level and tells the other screens; a level-up also shows the result panel. The popup swallows
 // every touch while open; its close button removes it.
@@ -26,15 +26,10 @@ class HeroUpLayer : public engine::Node, public CusAlertBoxProtocol {
   public:
     // Tags of the confirmation boxes: what button 0 confirms.
     enum AlertTag { kAlertShortOfHonour = -1, kAlertLvUp = 0, kAlertSlvUp = 1, kAlertUnlock = 2 };
-    // Makes the shop opened on its hero lottery, or null when there is no shop.
-    using ShopFactory = std::function<engine::Node*()>;
 
     HeroUpLayer() = default;
     static HeroUpLayer* create(int hero);
     bool init(int hero);
-
-    // The shop the unlock button opens; none is set until the shop screens register theirs.
-    static void setShopFactory(const ShopFactory& factory);
 
     void initLeft();
     void updateLeftShow();

@@ -34,7 +34,7 @@ TEST_F(BackendTest, WindowViewOnTheDummyDriverDraws) {
     if (!view) GTEST_SKIP() << "no SDL video driver usable here: " << SDL_GetError();
     ASSERT_TRUE(view->isOpenGLReady());
     EXPECT_EQ(view->getFrameSize(), Size(48, 32));
-    SdlRenderer* r = view->getRenderer();
+    Renderer* r = view->getRenderer();
     ASSERT_NE(r, nullptr);
     r->beginFrame(Color4B::BLACK);
     r->drawSolidRect(AffineTransform::identity(), Rect(0, 0, 24, 32), RED, BlendFunc::ALPHA_NON_PREMULTIPLIED);

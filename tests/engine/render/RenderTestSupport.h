@@ -1,5 +1,5 @@
 // Shared fixture for the drawing tests: a unique temporary folder used as the writable path,
-// an offscreen software renderer, image helpers and pixel lookups in world coordinates.
+// an offscreen CPU renderer, image helpers and pixel lookups in world coordinates.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "render/Effects.h"
 #include "render/Font.h"
 #include "render/Image.h"
+#include "render/PixmanRenderer.h"
 #include "render/SdlRenderer.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
@@ -45,8 +46,8 @@ protected:
     }
 
     // An offscreen renderer of w x h; frames begin with `clear`.
-    SdlRenderer* makeRenderer(int w, int h) {
-        renderer = SdlRenderer::createOffscreen(w, h);
+    PixmanRenderer* makeRenderer(int w, int h) {
+        renderer = PixmanRenderer::create(w, h);
         return renderer.get();
     }
 
@@ -70,7 +71,7 @@ protected:
 
     testsupport::TempDir tmp{"qx_render"};
     std::string dir;
-    std::unique_ptr<SdlRenderer> renderer;
+    std::unique_ptr<PixmanRenderer> renderer;
     std::unique_ptr<AutoreleasePool> pool;
 };
 

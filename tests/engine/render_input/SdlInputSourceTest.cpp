@@ -71,8 +71,8 @@ protected:
 
     uint32_t windowId() const {
         auto* view = dynamic_cast<SdlGLView*>(director->getOpenGLView());
-        if (!view || !view->getRenderer() || !view->getRenderer()->sdlWindow()) return 0;
-        return SDL_GetWindowID(view->getRenderer()->sdlWindow());
+        if (!view || !view->sdlWindow()) return 0;
+        return SDL_GetWindowID(view->sdlWindow());
     }
 
     void frame() { director->tick(1.0f / 60); }

@@ -11,7 +11,7 @@
 #include "base/Log.h"
 #include "files/FileUtils.h"
 #include "render/Image.h"
-#include "render/SdlRenderer.h"
+#include "render/PixmanRenderer.h"
 #include "render/Texture2D.h"
 #include "render/TextureCache.h"
 #include "render/particles/ParticleSystemQuad.h"
@@ -34,7 +34,7 @@ class DrawTest : public ::testing::Test {
         engine::FileUtils::getInstance()->setResourceRoot(dir.path());
         engine::TextureCache::destroyInstance();
         engine::setLogSink([](engine::LogLevel, const std::string&, const std::string&) {});
-        renderer = engine::SdlRenderer::createOffscreen(32, 32);
+        renderer = engine::PixmanRenderer::create(32, 32);
         ASSERT_NE(renderer, nullptr);
     }
     void TearDown() override {
@@ -56,7 +56,7 @@ class DrawTest : public ::testing::Test {
     static Color4B at(const Image& img, int x, int y) { return img.pixel(x, img.getHeight() - 1 - y); }
 
     tmxtest::TempDir dir;
-    std::unique_ptr<engine::SdlRenderer> renderer;
+    std::unique_ptr<engine::PixmanRenderer> renderer;
     engine::AutoreleasePool pool;
 };
 

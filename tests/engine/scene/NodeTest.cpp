@@ -1,6 +1,9 @@
 // Node behaviour: child order, lookups, cascades, transforms, and lifecycle hooks on running
 // parents.
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,32 +62,37 @@ TEST_F(NodeTest, ChildrenSortedByZThenArrival) {
     EXPECT_THAT(names(root), ElementsAre("d", "c", "a", "b"));
 }
 
-TEST_F(NodeTest, ManyReordersKeepTheChildrenSortedByZThenArrival) {
+TEST_F(NodeTest, ManyZChangesKeepTheChildrenInZThenArrivalOrder) {
+    // Small steps and jumps, up and down, among many children of few z values: after each
+    // change the children are exactly in (z, arrival) order, the changed one last of its z.
     Node* root = Node::create();
     std::vector<Node*> kids;
-    for (int i = 0; i < 300; ++i) {
-        Node* n = Node::create();
-        root->addChild(n, (i * 37) % 50);
-        kids.push_back(n);
+    for (int i = 0; i < 60; ++i) {
+        kids.push_back(Node::create());
+        root->addChild(kids.back(), i % 7);
     }
-    // Small steps up and down (units walking), jumps, and moves onto crowded values.
-    for (int round = 0; round < 2000; ++round) {
-        Node* n = kids[static_cast<std::size_t>((round * 113) % 300)];
-        const int step = round % 7 == 0 ? 30 : (round % 2 ? 1 : -1);
-        root->reorderChild(n, n->getLocalZOrder() + (round % 3 ? step : -step));
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int round = 0; round < 600; ++round) {
+        Node* k = kids[next() % kids.size()];
+        const int step = static_cast<int>(next() % 5) - 2;
+        const int z = (round % 10 == 0) ? static_cast<int>(next() % 40) - 20 : k->getLocalZOrder() + step;
+        const bool changes = z != k->getLocalZOrder();
+        k->setLocalZOrder(z);
+        const auto& order = root->getChildren();
+        ASSERT_EQ(order.size(), kids.size());
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const bool sorted = order[i - 1]->getLocalZOrder() < order[i]->getLocalZOrder() ||
+                                (order[i - 1]->getLocalZOrder() == order[i]->getLocalZOrder() &&
+                                 order[i - 1]->getOrderOfArrival() < order[i]->getOrderOfArrival());
+            ASSERT_TRUE(sorted) << "round " << round << " at " << i;
+        }
+        if (changes) {
+            auto it = std::find(order.begin(), order.end(), k);
+            ASSERT_NE(it, order.end());
+            EXPECT_TRUE(it + 1 == order.end() || (*(it + 1))->getLocalZOrder() > z);
+        }
     }
-    const std::vector<Node*>& children = root->getChildren();
-    ASSERT_EQ(children.size(), 300u);
-    for (std::size_t i = 1; i < children.size(); ++i) {
-        const Node* a = children[i - 1];
-        const Node* b = children[i];
-        ASSERT_TRUE(
-            a->getLocalZOrder() < b->getLocalZOrder() ||
-            (a->getLocalZOrder() == b->getLocalZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival()))
-            << i;
-    }
-    for (Node* n : kids)
-        EXPECT_EQ(n->getParent(), root);
 }
 
 TEST_F(NodeTest, RejectsNullSelfAndSecondParent) {

@@ -225,6 +225,28 @@ TEST_F(LeaderboardTest, HeadPicturesAreFetchedOnceAndOnlyGoodPicturesShow) {
     EXPECT_EQ(again->getUserHead()->getSpriteFrameName(), LbTableCell::kDefaultHead);
 }
 
+// A row waiting for a picture is held only while its request lives: dropped unanswered (the
+// client shut down), the request lets the row go.
+TEST_F(LeaderboardTest, ARowIsLetGoWhenItsPictureRequestIsDropped) {
+    engine::FakeHttpAnswer never;
+    never.neverAnswers = true;
+    http->script("http://img.example/never_32x32", never);
+    QXAssetsManager::loadAssets(6);
+    LbTableCell* cell = LbTableCell::csCreate();
+    ASSERT_NE(cell, nullptr);
+    scene->addChild(cell);
+    const unsigned int refs = cell->getReferenceCount();
+    {
+        engine::AutoreleasePool requests; // the request's own pool: afterwards only the client holds it
+        cell->setHeadUrl("http://img.example/never");
+    }
+    EXPECT_EQ(cell->getReferenceCount(), refs + 1);
+    frames(3);
+    EXPECT_EQ(cell->getReferenceCount(), refs + 1);
+    engine::HttpClient::destroyInstance();
+    EXPECT_EQ(cell->getReferenceCount(), refs);
+}
+
 TEST_F(LeaderboardTest, ALatePictureSkipsARowReusedForAnotherRank) {
     const std::string png = pngBytes(tmp.dir(), 32, 32);
     engine::FakeHttpAnswer late;

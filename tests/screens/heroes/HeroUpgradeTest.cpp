@@ -11,6 +11,7 @@
 #include "screens/heroes/HeroUpAlertView.h"
 #include "screens/heroes/HeroUpLayer.h"
 #include "screens/heroes/LvLabel.h"
+#include "screens/heroes/ShopView.h"
 #include "ui/Menu.h"
 #include "ui/UIButton.h"
 #include "ui/UIScrollView.h"
@@ -22,10 +23,6 @@ namespace {
 
 class HeroUpgradeTest : public HeroScreenTest {
   protected:
-    void TearDown() override {
-        HeroUpLayer::setShopFactory(nullptr);
-        HeroScreenTest::TearDown();
-    }
     HeroUpLayer* open(int hero) {
         HeroUpLayer* popup = HeroUpLayer::create(hero);
         EXPECT_NE(popup, nullptr);
@@ -190,18 +187,17 @@ TEST_F(HeroUpgradeTest, ALockedHeroOpensTheShopAndUnlocksThroughItsEvent) {
     EXPECT_EQ(popup->getScrollNode()->getInnerChildren().size(), 1u); // the lock alone
     EXPECT_EQ(popup->getScrollNode()->getDirection(), engine::ui::ScrollView::Direction::NONE);
 
-    // Without a shop the unlock button does nothing; with one it opens it at the centre.
-    const std::size_t children = popup->getChildrenCount();
+    // The unlock button opens the shop at the centre, unscaled, on its lottery tab.
     tapNode(popup->getUnlockBtn());
-    EXPECT_EQ(popup->getChildrenCount(), children);
-    engine::Node* shop = nullptr;
-    HeroUpLayer::setShopFactory([&shop]() { return shop = engine::Node::create(); });
-    tapNode(popup->getUnlockBtn());
+    ShopView* shop = heroestest::findNode<ShopView>(popup, [](ShopView*) { return true; });
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getParent(), popup);
     EXPECT_EQ(shop->getLocalZOrder(), 10000);
+    EXPECT_EQ(shop->getScale(), 1.0f);
     EXPECT_EQ(shop->getPosition(),
               engine::Vec2(popup->getContentSize().width / 2, popup->getContentSize().height / 2));
+    EXPECT_EQ(shop->getSelectedTab(), shop->getRaffleTab());
+    shop->removeFromParent();
 
     // The lottery recruits another hero: this popup stays locked.
     int other = 3;
