@@ -21,12 +21,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
 #include "BattleHarness.h"
+#include "UnitsFactory.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleHero.h"
 #include "battle/BattleParts.h"
@@ -79,19 +80,7 @@ MapPlan benchMap(int copies) {
     return m;
 }
 
-// Enemies, towers and heroes from the units (the rest from the doubles).
-class UnitsFactory : public battletest::FakeUnitFactory {
-  public:
-    BattleEnemy* creatWithType(int type) override {
-        return GameUnitFactory::getInstance()->creatWithType(type);
-    }
-    BattleTower* createTower(int id, int lv) override {
-        return GameUnitFactory::getInstance()->createTower(id, lv);
-    }
-    BattleHero* createHero(int type) override { return GameUnitFactory::getInstance()->createHero(type); }
-    void loadHeroImage(int type) override { GameUnitFactory::getInstance()->loadHeroImage(type); }
-};
-UnitsFactory gUnits;
+battletest::UnitsFactory gUnits;
 
 void installFactory(BattleHarness&) {
     BattleParts::setUnitFactory(&gUnits);

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "BattleHarness.h"
+#include "UnitsFactory.h"
 #include "battle/TowerBuffType.h"
 #include "scene/Scene.h"
-#include "units/GameUnitFactory.h"
 #include "units/Tower.h"
 #include "units/heroes/Hero.h"
 #include "units/heroes/Hero_24.h"
@@ -15,18 +15,6 @@
 #include "units/heroes/SongJ_Light.h"
 
 namespace {
-
-class UnitsFactory : public battletest::FakeUnitFactory {
-  public:
-    BattleEnemy* creatWithType(int type) override {
-        return GameUnitFactory::getInstance()->creatWithType(type);
-    }
-    BattleTower* createTower(int id, int lv) override {
-        return GameUnitFactory::getInstance()->createTower(id, lv);
-    }
-    BattleHero* createHero(int type) override { return GameUnitFactory::getInstance()->createHero(type); }
-    void loadHeroImage(int type) override { GameUnitFactory::getInstance()->loadHeroImage(type); }
-};
 
 class HeroBattleTest : public ::testing::Test {
   protected:
@@ -62,7 +50,7 @@ class HeroBattleTest : public ::testing::Test {
     }
 
     battletest::BattleHarness harness;
-    UnitsFactory units;
+    battletest::UnitsFactory units;
     Hero* hero = nullptr;
     std::vector<Tower*> towers;
 };

@@ -10,27 +10,15 @@
 
 #include "BattleHarness.h"
 #include "ScreenshotSupport.h"
+#include "UnitsFactory.h"
 #include "battle/WayPoint.h"
 #include "render/Image.h"
 #include "units/Enemy.h"
-#include "units/GameUnitFactory.h"
 #include "units/heroes/Hero.h"
 #include "units/heroes/Hero_10.h"
 #include "units/heroes/ZQSkill.h"
 
 namespace {
-
-class UnitsFactory : public battletest::FakeUnitFactory {
-  public:
-    BattleEnemy* creatWithType(int type) override {
-        return GameUnitFactory::getInstance()->creatWithType(type);
-    }
-    BattleTower* createTower(int id, int lv) override {
-        return GameUnitFactory::getInstance()->createTower(id, lv);
-    }
-    BattleHero* createHero(int type) override { return GameUnitFactory::getInstance()->createHero(type); }
-    void loadHeroImage(int type) override { GameUnitFactory::getInstance()->loadHeroImage(type); }
-};
 
 engine::Color4B pixelAt(const engine::Image& shot, const engine::Vec2& p) {
     return shot.pixel(static_cast<int>(p.x), shot.getHeight() - 1 - static_cast<int>(p.y));
@@ -54,7 +42,7 @@ bool near(const engine::Color4B& a, const engine::Color4B& b) {
 
 TEST(HeroScreenshotTest, HeroesWithAStormAndAnAreaOnTheRoad) {
     battletest::BattleHarness h;
-    UnitsFactory units;
+    battletest::UnitsFactory units;
     BattleParts::setUnitFactory(&units);
     battletest::LevelPlan level;
     level.waves = {{"0", "60", "0"}};
