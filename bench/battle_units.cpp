@@ -36,7 +36,6 @@
 #include "render/RenderSetup.h"
 #include "units/Bullet.h"
 #include "units/Enemy.h"
-#include "units/GameUnitFactory.h"
 #include "units/heroes/Hero.h"
 #include "units/heroes/Hero_10.h"
 #include "units/heroes/Skill_ch.h"
