@@ -8,8 +8,8 @@ art (and, when present, the units' art) has written the sheet groups.
   "WAVE", "HP", "HON") on the dark counter plate, the warning icons, the build menu's hollow item
   frames, the hero house, the sell and upgrade buttons, the turning place marker and selection
   ring, the see-through cooling masks and charge fill, the charge pointer, the player skill's
-  button, deity and drum. The units' frames of the group come from tools/gen_unit_art.py when it
-  is there; every other frame keeps the shared labelled tile.
+  button, deity and drum. The units' frames of the group are drawn as tools/gen_unit_art.py draws
+  them; every other frame keeps the shared labelled tile.
 - Sheet group 20 (image/tutorial_images): the parchment dialogue box and its arrow.
 - animation/liuxing-animation.plist (+ .png): the meteor's fall `liuxing0_0`..`liuxing0_7` (a
   fireball with a flickering tail, the ball low in the frame where the anchor is) and its
@@ -23,12 +23,8 @@ import os
 import sys
 
 import gen_placeholder_art as base
+import gen_unit_art as units
 import qxart
-
-try:
-    import gen_unit_art as units
-except ImportError:  # the units' art is not part of this tree
-    units = None
 
 HUD_GROUP = 17
 TUTORIAL_GROUP = 20
@@ -116,11 +112,12 @@ def drum(w, h, label, face):
 
 
 def hud_frame(name):
+    """The HUD's own frames of its group, then the units' ones; None for the labelled tiles."""
     w, h = size_of(name)
     if name in BUTTONS:
         label, colour, shape = BUTTONS[name]
         return qxart.label_tile(name, w, h, label, colour, shape=shape)
-    if name == "hud_bg":
+    if name in ("hud_bg", "dataBox"):
         return plate(w, h)
     if name in ("hud_army_mask", "skillMask"):
         return shade_disc(w, h)
@@ -138,15 +135,11 @@ def hud_frame(name):
         return hollow(w, h, (150, 160, 180, 255))
     if name == "towerItem_s":
         return hollow(w, h, GOLD, 5)
-    if name == "dataBox":
-        return plate(w, h)
     if name.startswith("towerplace") and name[len("towerplace"):].isdigit():
         return place_marker(w, h, int(name[len("towerplace"):]))
     if name.startswith("headRound") and name[len("headRound"):].isdigit():
         return turning_ring(w, h, int(name[len("headRound"):]), 12, GOLD)
-    if units is not None and hasattr(units, "hud_frame"):
-        return units.hud_frame(name)
-    return qxart.label_tile(name, w, h, base.LABELS.get(name))
+    return units.hud_frame(name)
 
 
 def tutorial_frame(name):
@@ -157,7 +150,11 @@ def tutorial_frame(name):
         cv = qxart.Canvas(w, h)
         cv.polygon([(0, 0), (w, 0), (w / 2.0, h)], (120, 80, 40, 255))
         return cv
-    return qxart.label_tile(name, w, h, base.LABELS.get(name))
+    return None
+
+
+def special(name):
+    return hud_frame(name) or tutorial_frame(name)
 
 
 def meteor(i):
@@ -204,13 +201,8 @@ def main():
         sys.stderr.write(__doc__)
         return 2
     default = sys.argv[1]
-    images = os.path.join(default, "image")
-    for group, draw in ((HUD_GROUP, hud_frame), (TUTORIAL_GROUP, tutorial_frame)):
-        sheets, names = base.GROUPS[group]
-        per_sheet = (len(names) + len(sheets) - 1) // len(sheets)
-        for i, sheet in enumerate(sheets):
-            part = names[i * per_sheet:(i + 1) * per_sheet]
-            qxart.write_sheet(images, sheet, [(n + ".png", draw(n)) for n in part], base.SHEET_WIDTH)
+    qxart.redraw_groups(os.path.join(default, "image"), base.GROUPS, [HUD_GROUP, TUTORIAL_GROUP], special,
+                        base.SIZES, base.LABELS, base.SHEET_WIDTH)
     qxart.write_sheet(os.path.join(default, "animation"), "liuxing-animation",
                       [("liuxing0_%d.png" % i, meteor(i)) for i in range(8)] +
                       [("liuxing1_%d.png" % i, blast(i)) for i in range(5)])
