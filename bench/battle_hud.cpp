@@ -33,8 +33,12 @@ constexpr int kTowers = 6;
 // Enemies and towers from the units, heroes (and the rest) from the doubles.
 class UnitsFactory : public battletest::FakeUnitFactory {
   public:
-    BattleEnemy* creatWithType(int type) override { return GameUnitFactory::getInstance()->creatWithType(type); }
-    BattleTower* createTower(int id, int lv) override { return GameUnitFactory::getInstance()->createTower(id, lv); }
+    BattleEnemy* creatWithType(int type) override {
+        return GameUnitFactory::getInstance()->creatWithType(type);
+    }
+    BattleTower* createTower(int id, int lv) override {
+        return GameUnitFactory::getInstance()->createTower(id, lv);
+    }
 };
 UnitsFactory gUnits;
 

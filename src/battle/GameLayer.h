@@ -350,6 +350,13 @@ class GameLayer : public engine::Layer,
     SellAndUpLayer* openUpgradeMenuAt(int placeId);
     // The finger at the place; `onTap` runs when a tap on it ends. False without the place.
     bool fingerAtPlace(int placeId, const std::function<void()>& onTap);
+    // The finger at the place, whose tap opens a menu there (`open`: the build or the upgrade
+    // menu) and hands it to `then`; without the place or the menu the step is given up.
+    template <class Menu>
+    void fingerToMenu(int placeId, Menu* (GameLayer::*open)(int), const std::function<void(Menu*)>& then);
+    // The next line with a blocker whose tap clears the overlay and goes on as fingerToMenu.
+    template <class Menu>
+    void lineThenMenu(int placeId, Menu* (GameLayer::*open)(int), const std::function<void(Menu*)>& then);
     // A step whose place, house or barrier is missing: the overlay clears and the battle goes on.
     void abandonTutorialStep();
     // The tutorial hooks after spawning and around the next-wave offer.

@@ -95,6 +95,29 @@ bool GameLayer::fingerAtPlace(int placeId, const std::function<void()>& onTapped
     return true;
 }
 
+template <class Menu>
+void GameLayer::fingerToMenu(int placeId, Menu* (GameLayer::*open)(int),
+                             const std::function<void(Menu*)>& then) {
+    const bool shown = fingerAtPlace(placeId, [this, placeId, open, then] {
+        if (Menu* menu = (this->*open)(placeId))
+            then(menu);
+        else
+            abandonTutorialStep();
+    });
+    if (!shown) abandonTutorialStep();
+}
+
+template <class Menu>
+void GameLayer::lineThenMenu(int placeId, Menu* (GameLayer::*open)(int),
+                             const std::function<void(Menu*)>& then) {
+    GameTutorialLayer* t = tutorialLayer();
+    t->updateTutorial(false);
+    t->setAsStuckWithCallback(onTap([this, t, placeId, open, then] {
+        t->clear();
+        fingerToMenu<Menu>(placeId, open, then);
+    }));
+}
+
 void GameLayer::abandonTutorialStep() {
     GameTutorialLayer* tutorial = tutorialLayer();
     if (!tutorial) return;
@@ -122,17 +145,8 @@ void GameLayer::tutorialBuildTower0() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     closeBuildMenu();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(47, [this] {
-            if (TowerShowLayer* menu = openBuildMenuAt(47))
-                menu->tutorialBuildTower0();
-            else
-                abandonTutorialStep();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<TowerShowLayer>(47, &GameLayer::openBuildMenuAt,
+                                 [](TowerShowLayer* menu) { menu->tutorialBuildTower0(); });
 }
 
 void GameLayer::tutorialTower0BuildEnd() {
@@ -152,20 +166,10 @@ void GameLayer::tutorialUpGrade() {
     t->pauseGame();
     if (engine::Node* open = getChildByName(kSellAndUpName)) open->removeFromParent();
     closeBuildMenu();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(47, [this, t] {
-            SellAndUpLayer* menu = openUpgradeMenuAt(47);
-            if (!menu) {
-                abandonTutorialStep();
-                return;
-            }
-            t->updateTutorial(false);
-            menu->tutorialUpGrade0();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<SellAndUpLayer>(47, &GameLayer::openUpgradeMenuAt, [t](SellAndUpLayer* menu) {
+        t->updateTutorial(false);
+        menu->tutorialUpGrade0();
+    });
     t->prepareNextTutorial();
 }
 
@@ -198,33 +202,15 @@ void GameLayer::tutorialStaticEnemy1() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     closeBuildMenu();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(21, [this] {
-            if (TowerShowLayer* menu = openBuildMenuAt(21))
-                menu->tutorialStaticEnemyBuildTower0();
-            else
-                abandonTutorialStep();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<TowerShowLayer>(21, &GameLayer::openBuildMenuAt,
+                                 [](TowerShowLayer* menu) { menu->tutorialStaticEnemyBuildTower0(); });
 }
 
 void GameLayer::tutorialUpGrade1() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(21, [this] {
-            if (SellAndUpLayer* menu = openUpgradeMenuAt(21))
-                menu->tutorialUpGrade0();
-            else
-                abandonTutorialStep();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<SellAndUpLayer>(21, &GameLayer::openUpgradeMenuAt,
+                                 [](SellAndUpLayer* menu) { menu->tutorialUpGrade0(); });
 }
 
 void GameLayer::tutorialStaticEnemy3() {
@@ -295,7 +281,8 @@ void GameLayer::tutorialAttackEnemy2(engine::Node* enemy) {
         tutorialHeroSkill0();
     }));
     const engine::Size size = enemy->getContentSize();
-    t->showAtFocusPt(_tiledMap->convertToWorldSpace(enemy->getPosition() + engine::Vec2(0, size.height / 2)), true);
+    t->showAtFocusPt(_tiledMap->convertToWorldSpace(enemy->getPosition() + engine::Vec2(0, size.height / 2)),
+                     true);
     t->prepareNextTutorial();
 }
 
@@ -310,17 +297,8 @@ void GameLayer::tutorialBuildHeroHouse0() {
     if (!t) return;
     closeBuildMenu();
     t->pauseGame();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(19, [this] {
-            if (TowerShowLayer* menu = openBuildMenuAt(19))
-                menu->tutorialBuildHeroHouse();
-            else
-                abandonTutorialStep();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<TowerShowLayer>(19, &GameLayer::openBuildMenuAt,
+                                 [](TowerShowLayer* menu) { menu->tutorialBuildHeroHouse(); });
 }
 
 void GameLayer::tutorialCallHero() {
@@ -351,18 +329,10 @@ void GameLayer::tutorialBuildSecondHeroHouse() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     closeBuildMenu();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        const bool shown = fingerAtPlace(5, [this, t] {
-            t->prepareNextTutorial();
-            if (TowerShowLayer* menu = openBuildMenuAt(5))
-                menu->tutorialBuildHeroHouse();
-            else
-                abandonTutorialStep();
-        });
-        if (!shown) abandonTutorialStep();
-    }));
+    lineThenMenu<TowerShowLayer>(5, &GameLayer::openBuildMenuAt, [t](TowerShowLayer* menu) {
+        t->prepareNextTutorial();
+        menu->tutorialBuildHeroHouse();
+    });
 }
 
 void GameLayer::tutorial2End() {
@@ -386,14 +356,10 @@ void GameLayer::tutorialBuildTower(int kind, int placeId, const Touch& next) {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     t->pauseGame();
-    const bool shown = fingerAtPlace(placeId, [this, t, kind, placeId, next] {
+    fingerToMenu<TowerShowLayer>(placeId, &GameLayer::openBuildMenuAt, [t, kind, next](TowerShowLayer* menu) {
         t->clear();
-        if (TowerShowLayer* menu = openBuildMenuAt(placeId))
-            menu->tutorialBuildTower(kind, next);
-        else
-            abandonTutorialStep();
+        menu->tutorialBuildTower(kind, next);
     });
-    if (!shown) abandonTutorialStep();
 }
 
 // Pause, line `line` on the left, and the finger on the place whose tap opens the build menu
@@ -402,9 +368,9 @@ static void elementStep(GameLayer* battle, GameTutorialLayer* t, int kind, int p
     t->pauseGame();
     t->updateTutorial(true);
     battle->tutorialBuildTower(kind, placeId, onTap([t] {
-        t->resumeGame();
-        t->clear();
-    }));
+                                   t->resumeGame();
+                                   t->clear();
+                               }));
     t->prepareNextTutorial();
 }
 
@@ -502,28 +468,20 @@ void GameLayer::tutorial4BuildTower0() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     t->clear();
-    const bool shown = fingerAtPlace(21, [this] {
-        if (TowerShowLayer* menu = openBuildMenuAt(21))
-            menu->tutorialBuildTower(0, onTap([this] { tutorial4Upgrade(); }));
-        else
-            abandonTutorialStep();
+    fingerToMenu<TowerShowLayer>(21, &GameLayer::openBuildMenuAt, [this](TowerShowLayer* menu) {
+        menu->tutorialBuildTower(0, onTap([this] { tutorial4Upgrade(); }));
     });
-    if (!shown) abandonTutorialStep();
 }
 
 void GameLayer::tutorial4Upgrade() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     t->clear();
-    const bool shown = fingerAtPlace(21, [this, t] {
+    fingerToMenu<SellAndUpLayer>(21, &GameLayer::openUpgradeMenuAt, [t](SellAndUpLayer* menu) {
         t->prepareNextTutorial();
         t->clear();
-        if (SellAndUpLayer* menu = openUpgradeMenuAt(21))
-            menu->tutorialUpGrade0();
-        else
-            abandonTutorialStep();
+        menu->tutorialUpGrade0();
     });
-    if (!shown) abandonTutorialStep();
 }
 
 void GameLayer::tutorial4HideEnemy() {
@@ -542,21 +500,15 @@ void GameLayer::tutorial4BuildTower5() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
     t->clear();
-    const bool shown = fingerAtPlace(11, [this, t] {
-        TowerShowLayer* menu = openBuildMenuAt(11);
-        if (!menu) {
-            abandonTutorialStep();
-            return;
-        }
+    fingerToMenu<TowerShowLayer>(11, &GameLayer::openBuildMenuAt, [this, t](TowerShowLayer* menu) {
         menu->tutorialBuildTower(5, onTap([this, t] {
-            t->updateTutorial(true);
-            t->setAsStuckWithCallback(onTap([this, t] {
-                t->clear();
-                t->resumeGame();
-                addGold(kTutorialFlagGold);
-                t->prepareNextTutorial();
-            }));
-        }));
+                                     t->updateTutorial(true);
+                                     t->setAsStuckWithCallback(onTap([this, t] {
+                                         t->clear();
+                                         t->resumeGame();
+                                         addGold(kTutorialFlagGold);
+                                         t->prepareNextTutorial();
+                                     }));
+                                 }));
     });
-    if (!shown) abandonTutorialStep();
 }

@@ -32,10 +32,11 @@ using battletest::FakeEnemy;
 class HudTest : public RunningBattleTest {
   protected:
     HudTest() : RunningBattleTest(BattleHarness::withRealParts()) {
-        BattleNeighbours::setCityScene([this](int city, bool interstitial, BattleNeighbours::CityOpening opening) {
-            cities.push_back({city, interstitial ? 1 : 0, static_cast<int>(opening)});
-            return marked("city");
-        });
+        BattleNeighbours::setCityScene(
+            [this](int city, bool interstitial, BattleNeighbours::CityOpening opening) {
+                cities.push_back({city, interstitial ? 1 : 0, static_cast<int>(opening)});
+                return marked("city");
+            });
         BattleNeighbours::setHelpScene([this] { return helpWorks ? marked("help") : nullptr; });
     }
     ~HudTest() override { BattleNeighbours::reset(); }
@@ -207,7 +208,8 @@ TEST_F(HudTest, CallButtonsPayTheRoundedUpShareOfTheirTimerAndTheFirstWavesPayNo
 
     hud->showAddWaveBtn(25, true);
     ASSERT_EQ(callButtons().size(), 1u);
-    auto* timer = dynamic_cast<engine::ProgressTimer*>(callButtons()[0]->getChildByName(GameHudLayer::kCallTimerName));
+    auto* timer =
+        dynamic_cast<engine::ProgressTimer*>(callButtons()[0]->getChildByName(GameHudLayer::kCallTimerName));
     ASSERT_NE(timer, nullptr);
     h.frames(1);
     timer->stopAllActions();
@@ -238,7 +240,8 @@ TEST_F(HudTest, WarningsStackOneRowPerKindAndOneHornBlowsByTheDrawsLowBit) {
         int rows;
         uint32_t draw;
         const char* horn;
-    } table[] = {{"0,1", 0, 0, nullptr}, {"0,14", 1, 2, "horn1"}, {"7,0", 1, 3, "horn2"}, {"7,14", 2, 1, "horn2"}};
+    } table[] = {
+        {"0,1", 0, 0, nullptr}, {"0,14", 1, 2, "horn1"}, {"7,0", 1, 3, "horn2"}, {"7,14", 2, 1, "horn2"}};
     for (const auto& row : table) {
         hud->getWarningColumn()->removeAllChildren();
         Wave* wave = Wave::create();

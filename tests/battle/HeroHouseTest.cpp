@@ -38,7 +38,8 @@ TEST(DistanceToPathRectangle, EdgesFromAboveBelowAndInsideCornersBeyondTheDiagon
     };
     for (const auto& row : table) {
         Vec2 nearest(-1, -1);
-        EXPECT_NEAR(disFromPointToSegment(row.p, segment, nearest), row.distance, 0.01f) << row.p.x << "," << row.p.y;
+        EXPECT_NEAR(disFromPointToSegment(row.p, segment, nearest), row.distance, 0.01f)
+            << row.p.x << "," << row.p.y;
         EXPECT_NEAR(nearest.distance(row.nearest), 0, 0.01f) << row.p.x << "," << row.p.y;
     }
     Vec2 untouched(7, 7);

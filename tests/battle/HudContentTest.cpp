@@ -13,9 +13,9 @@
 #include "battle/menus/TowerShowItem.h"
 #include "battle/menus/TowerShowItemReader.h"
 #include "battle/menus/TowerShowLayer.h"
+#include "foundation/TowerModel.h"
 #include "foundation/ui/CSBLoader.h"
 #include "render/SpriteFrame.h"
-#include "foundation/TowerModel.h"
 #include "render/SpriteFrameCache.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
@@ -37,7 +37,8 @@ TEST_F(HudContentTest, EachTutorialBattleHasItsLinesAndEverySpeakerAPortraitAndA
     const int counts[] = {12, 7, 5, 7, 4};
     for (const char* root : {"default", "zh"}) {
         Json::Value doc;
-        const std::string path = std::string(QX_STAGED_CONTENT_DIR) + "/" + root + "/" + GameTutorialLayer::kLinesFile;
+        const std::string path =
+            std::string(QX_STAGED_CONTENT_DIR) + "/" + root + "/" + GameTutorialLayer::kLinesFile;
         ASSERT_TRUE(Config::parse(engine::FileUtils::getInstance()->getStringFromFile(path), doc)) << path;
         for (int b = 0; b < 5; ++b) {
             const Json::Value& lines = doc[std::to_string(b)];
@@ -60,16 +61,46 @@ TEST_F(HudContentTest, HeadsSkillButtonsHudFramesAndMeteorsAreInTheirSheets) {
         EXPECT_TRUE(hasFrame(HeroUIInfo::value(hero, "head"))) << hero;
     for (int hero = 0; hero <= 25; ++hero)
         EXPECT_TRUE(hasFrame(HeroUIInfo::value(hero, "skillimage"))) << hero;
-    for (const char* frame :
-         {"hud_btn_back.png", "hud_btn_pause.png", "hud_btn_go_on.png", "hud_btn_progress.png",
-          "hud_btn_progressx1.png", "hud_btn_progressx2.png", "hud_btn_control.png", "hud_army_btn.png",
-          "hud_army_mask.png", "hud_coin.png", "hud_wave.png", "hud_hp.png", "hud_honor.png", "hud_bg.png",
-          "hud_enemy_hide_flag.png", "hud_enemy_fly_flag.png", "hud_hero_house.png", "hud_sell_btn.png",
-          "hud_upgrade_Btn.png", "towerplace0.png", "towerplace5.png", "towerItem.png", "skillMask.png",
-          "headRound0.png", "headRound11.png", "headBg.png", "godSkillButton.png", "godSkillButton_s.png",
-          "godTimeShow.png", "godTimeSet.png", "godComing.png", "godArmsFace.png", "godArmsFace_s.png",
-          "tutorial_dialog_bg.png", "tutorial_dialog_arror.png", "hud_tower_jin.png", "hud_tower_tu.png",
-          "extern_state_qizhi.png", "fire.png", "finger0.png"})
+    for (const char* frame : {"hud_btn_back.png",
+                              "hud_btn_pause.png",
+                              "hud_btn_go_on.png",
+                              "hud_btn_progress.png",
+                              "hud_btn_progressx1.png",
+                              "hud_btn_progressx2.png",
+                              "hud_btn_control.png",
+                              "hud_army_btn.png",
+                              "hud_army_mask.png",
+                              "hud_coin.png",
+                              "hud_wave.png",
+                              "hud_hp.png",
+                              "hud_honor.png",
+                              "hud_bg.png",
+                              "hud_enemy_hide_flag.png",
+                              "hud_enemy_fly_flag.png",
+                              "hud_hero_house.png",
+                              "hud_sell_btn.png",
+                              "hud_upgrade_Btn.png",
+                              "towerplace0.png",
+                              "towerplace5.png",
+                              "towerItem.png",
+                              "skillMask.png",
+                              "headRound0.png",
+                              "headRound11.png",
+                              "headBg.png",
+                              "godSkillButton.png",
+                              "godSkillButton_s.png",
+                              "godTimeShow.png",
+                              "godTimeSet.png",
+                              "godComing.png",
+                              "godArmsFace.png",
+                              "godArmsFace_s.png",
+                              "tutorial_dialog_bg.png",
+                              "tutorial_dialog_arror.png",
+                              "hud_tower_jin.png",
+                              "hud_tower_tu.png",
+                              "extern_state_qizhi.png",
+                              "fire.png",
+                              "finger0.png"})
         EXPECT_TRUE(hasFrame(frame)) << frame;
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("animation/liuxing-animation.plist");
     for (int i = 0; i < 8; ++i)
@@ -77,7 +108,9 @@ TEST_F(HudContentTest, HeadsSkillButtonsHudFramesAndMeteorsAreInTheirSheets) {
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(hasFrame("liuxing1_" + std::to_string(i) + ".png")) << i;
     // The counter plate is a plate, not a bar across the screen.
-    EXPECT_LE(engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("hud_bg.png")->getOriginalSize().width, 200);
+    EXPECT_LE(
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("hud_bg.png")->getOriginalSize().width,
+        200);
 }
 
 TEST_F(HudContentTest, LayoutsHaveTheNodesTheCodeBindsAndTheBuildMenuTableItsTowers) {

@@ -49,7 +49,8 @@ class HudScreenshotTest : public RunningBattleTest {
     // side for edges that fall between pixels.
     static void collectBoxes(const engine::Node* n, std::vector<engine::Rect>& out) {
         if (!n->isVisible()) return;
-        if (n->getContentSize().width > 0 && n->getContentSize().height > 0 && n->getContentSize().width < 900) {
+        if (n->getContentSize().width > 0 && n->getContentSize().height > 0 &&
+            n->getContentSize().width < 900) {
             const engine::Rect r = windowBox(n);
             out.emplace_back(r.origin.x - 1, r.origin.y - 1, r.size.width + 2, r.size.height + 2);
         }
@@ -91,11 +92,11 @@ TEST_F(HudScreenshotTest, TheHudDrawsItsPartsAndNothingElseAndTheToggleShowsOneA
         return n;
     };
     std::vector<std::pair<std::string, const engine::Node*>> shown = {
-        {"gold", hud->getGoldShow()},       {"wave", hud->getWaveShow()},
-        {"castle", hud->getCastleShow()},   {"honour", hud->getMerShow()},
-        {"back", hud->getBackItem()},       {"pause", hud->getPauseToggle()},
-        {"speed", hud->getSpeedToggle()},   {"control", hud->getControlItem()},
-        {"skill", hud->getCurSkillBtn()},   {"player skill", hud->getPlayerSkill()}};
+        {"gold", hud->getGoldShow()},     {"wave", hud->getWaveShow()},
+        {"castle", hud->getCastleShow()}, {"honour", hud->getMerShow()},
+        {"back", hud->getBackItem()},     {"pause", hud->getPauseToggle()},
+        {"speed", hud->getSpeedToggle()}, {"control", hud->getControlItem()},
+        {"skill", hud->getCurSkillBtn()}, {"player skill", hud->getPlayerSkill()}};
     for (HeroItem* portrait : hud->getHeroMenu()->getItems())
         shown.emplace_back("portrait " + std::to_string(portrait->getType()), portrait);
     for (const auto& [name, node] : shown)
@@ -116,13 +117,15 @@ TEST_F(HudScreenshotTest, TheHudDrawsItsPartsAndNothingElseAndTheToggleShowsOneA
 
     // The toggle's picture is "hud_btn_progressx1.png" as its sheet has it: compare a point of its
     // fill (a fifth of the way up its middle, clear of the label).
-    engine::SpriteFrame* picture = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("hud_btn_progressx1.png");
+    engine::SpriteFrame* picture =
+        engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("hud_btn_progressx1.png");
     ASSERT_NE(picture, nullptr);
     engine::Image sheet;
-    ASSERT_TRUE(sheet.initWithImageFile(std::string(QX_STAGED_CONTENT_DIR) + "/default/image/hud_images-0.png"));
+    ASSERT_TRUE(
+        sheet.initWithImageFile(std::string(QX_STAGED_CONTENT_DIR) + "/default/image/hud_images-0.png"));
     const engine::Rect r = picture->getRect();
-    const engine::Color4B fill = sheet.pixel(static_cast<int>(r.getMidX()),
-                                             static_cast<int>(r.origin.y + r.size.height * 0.8f));
+    const engine::Color4B fill =
+        sheet.pixel(static_cast<int>(r.getMidX()), static_cast<int>(r.origin.y + r.size.height * 0.8f));
     auto* item = static_cast<engine::MenuItemSprite*>(hud->getSpeedToggle()->getSelectedItem());
     const engine::Size s = item->getContentSize();
     const engine::Vec2 at = item->convertToWorldSpace(engine::Vec2(s.width / 2, s.height * 0.2f));

@@ -69,9 +69,18 @@ TEST_F(HudWidgetTest, EquipmentRecordReadsOnlyTheKeysThatArePresent) {
         float attack, speed, move, crit, level;
         int owner;
     } table[] = {
-        {{{"attack", "12.5"}, {"attackspeed", "0.3"}, {"movespeed", "40"}, {"crip", "0.1"}, {"lv", "3.9"},
+        {{{"attack", "12.5"},
+          {"attackspeed", "0.3"},
+          {"movespeed", "40"},
+          {"crip", "0.1"},
+          {"lv", "3.9"},
           {"owner", "7"}},
-         12.5f, 0.3f, 40, 0.1f, 3, 7},
+         12.5f,
+         0.3f,
+         40,
+         0.1f,
+         3,
+         7},
         {{{"attack", "5"}, {"owner", ""}}, 5, 0, 0, 0, 0, -1},
         {{}, 0, 0, 0, 0, 0, -1},
     };
@@ -101,7 +110,8 @@ TEST_F(HudWidgetTest, ChoosingAPortraitHandsOverAndCoolsEveryPortraitForTenSecon
     EXPECT_EQ(menu->getSelectedItem(), items[0]);
     EXPECT_EQ(menu->getRing()->getPosition(), items[0]->getPosition());
     // Stacked from the top, 15 px apart.
-    EXPECT_NEAR(items[0]->getPositionY() - items[1]->getPositionY(), items[0]->getContentSize().height + 15, 0.01f);
+    EXPECT_NEAR(items[0]->getPositionY() - items[1]->getPositionY(), items[0]->getContentSize().height + 15,
+                0.01f);
 
     h.tapNode(items[0]); // the hero already under command
     h.tapNode(items[1]);
@@ -127,10 +137,9 @@ TEST_F(HudWidgetTest, ChoosingAPortraitHandsOverAndCoolsEveryPortraitForTenSecon
 
 TEST_F(HudWidgetTest, SkillButtonCoolsOverItsCoolDownAndIgnoresTapsWhileMaskedDisabledOrPaused) {
     int shots = 0;
-    SkillButton* button =
-        SkillButton::create(engine::Sprite::createWithSpriteFrameName("skill_4.png"),
-                            engine::Sprite::createWithSpriteFrameName("skillMask.png"), 8.0f,
-                            [&](SkillButton*) { ++shots; });
+    SkillButton* button = SkillButton::create(engine::Sprite::createWithSpriteFrameName("skill_4.png"),
+                                              engine::Sprite::createWithSpriteFrameName("skillMask.png"),
+                                              8.0f, [&](SkillButton*) { ++shots; });
     ASSERT_NE(button, nullptr);
     button->setPosition(480, 320);
     scene->addChild(button);
@@ -176,9 +185,7 @@ class PlayerSkillButtonTest : public HudWidgetTest {
 };
 
 TEST_F(PlayerSkillButtonTest, ChargesInThreeHundredSixtyGameSecondsAtAnyGameSpeed) {
-    const struct {
-        float speed, readyAfterRealSeconds;
-    } table[] = {{1.0f, 360.0f}, {2.0f, 180.0f}};
+    const struct { float speed, readyAfterRealSeconds; } table[] = {{1.0f, 360.0f}, {2.0f, 180.0f}};
     for (const auto& row : table) {
         PlayerSKill* b = make(360);
         setSpeed(row.speed);
@@ -221,7 +228,7 @@ TEST_F(PlayerSkillButtonTest, FillAndPointerFollowTheTimeForwardsOrInReverse) {
         float percentage, rotation;
         bool pointer;
     } table[] = {
-        {0, false, 0, 90, false},     {25, false, 25, 180, true}, {100, false, 100, 450, false},
+        {0, false, 0, 90, false},      {25, false, 25, 180, true}, {100, false, 100, 450, false},
         {150, false, 100, 450, false}, {25, true, 75, 360, true},  {100, true, 0, 90, false},
     };
     for (const auto& row : table) {

@@ -80,7 +80,8 @@ TEST_F(MovePlaceTest, CarriesTheHeroStandingOnItUnlessItIsOfKindOne) {
         MovePlace* p = platform({{0, 0}, {200, 0}}, type);
         EXPECT_TRUE(p->getSegment()->containsPoint(hero->getPosition()));
         p->setPosition(engine::Vec2(30, 0));
-        EXPECT_EQ(hero->getPosition(), type == kMovePlaceCarrier ? engine::Vec2(40, 10) : engine::Vec2(10, 10));
+        EXPECT_EQ(hero->getPosition(),
+                  type == kMovePlaceCarrier ? engine::Vec2(40, 10) : engine::Vec2(10, 10));
         EXPECT_EQ(p->getSegment()->getPosition(), engine::Vec2(30, 0) - p->getAnchorPointInPoints());
         p->release();
     }

@@ -23,7 +23,9 @@ TEST(MeteorPlacement, ColumnsStayInsideTheMiddleEightyPercentAndFallsAreNeverSho
     const struct {
         float first, second, fall;
         bool redrawn;
-    } falls[] = {{0.1f, 0.1f, 0.2f, true}, {0.1f, 0.6f, 0.6f, true}, {0.2f, 0.9f, 0.2f, false},
+    } falls[] = {{0.1f, 0.1f, 0.2f, true},
+                 {0.1f, 0.6f, 0.6f, true},
+                 {0.2f, 0.9f, 0.2f, false},
                  {0.7f, 0.1f, 0.7f, false}};
     for (const auto& row : falls) {
         bool redrawn = false;

@@ -17,8 +17,8 @@
 #include "battle/menus/TowerShowItem.h"
 #include "battle/menus/TowerShowLayer.h"
 #include "foundation/GameTool.h"
-#include "render/ProgressTimer.h"
 #include "render/Label.h"
+#include "render/ProgressTimer.h"
 #include "ui/MenuItem.h"
 #include "ui/UIButton.h"
 #include "ui/UIText.h"
@@ -145,7 +145,8 @@ TEST_F(TowerMenuTest, ANewTowerGetsTheRunningMapEffectsAndTheRecordStaysAsItWas)
         const auto before = h.layer->getMapEffects();
         FakeTower* tower = buildArrowOn(0);
         ASSERT_NE(tower, nullptr) << row.call;
-        EXPECT_NE(std::find(tower->calls.begin(), tower->calls.end(), row.call), tower->calls.end()) << row.call;
+        EXPECT_NE(std::find(tower->calls.begin(), tower->calls.end(), row.call), tower->calls.end())
+            << row.call;
         const auto after = h.layer->getMapEffects();
         ASSERT_EQ(after.size(), before.size());
         for (const auto& [key, effect] : before) {
@@ -290,10 +291,12 @@ TEST_F(TowerMenuTest, TheItemsLieClearOfTheHudsControlsWhichStayAboveTheMenu) {
         const engine::Size s = n->getContentSize();
         const engine::Vec2 a = n->convertToWorldSpace(engine::Vec2::ZERO);
         const engine::Vec2 b = n->convertToWorldSpace(engine::Vec2(s.width, s.height));
-        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+        return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y));
     };
-    std::vector<const engine::Node*> controls = {hud->getBackItem(), hud->getPauseToggle(), hud->getSpeedToggle(),
-                                                 hud->getControlItem(), hud->getPlayerSkill(), hud->getCurSkillBtn()};
+    std::vector<const engine::Node*> controls = {hud->getBackItem(),    hud->getPauseToggle(),
+                                                 hud->getSpeedToggle(), hud->getControlItem(),
+                                                 hud->getPlayerSkill(), hud->getCurSkillBtn()};
     for (HeroItem* portrait : hud->getHeroMenu()->getItems())
         controls.push_back(portrait);
     for (int id = 0; id <= TowerShowLayer::kHeroHouseId; ++id) {

@@ -10,9 +10,6 @@
 #include "base/Array.h"
 #include "battle/TowerPlace.h"
 #include "battle/WaySegment.h"
-#include "render/ProgressTimer.h"
-#include "render/ClippingNode.h"
-#include "render/Label.h"
 #include "battle/hud/GameLayerSkill.h"
 #include "battle/hud/GameTutorialLayer.h"
 #include "battle/hud/PlayerSKill.h"
@@ -21,6 +18,9 @@
 #include "battle/menus/HeroHouse.h"
 #include "battle/menus/SellAndUpLayer.h"
 #include "battle/screens/VictoryLayer.h"
+#include "render/ClippingNode.h"
+#include "render/Label.h"
+#include "render/ProgressTimer.h"
 #include "ui/Menu.h"
 #include "ui/MenuItem.h"
 #include "ui/UIButton.h"
@@ -121,14 +121,14 @@ class TutorialRunTest : public ::testing::Test {
     // Kills what stands and calls waves until the battle's last frame hook fires `stepAtWin`.
     bool playToWin(int stepAtWin) {
         return until(
-            [&] {
-                if (h.layer->getGameState() == kGameStateOver) return true;
-                killAll();
-                if (hud->areCallButtonsShown() && h.layer->getGameState() == kGameStateRunning)
-                    hud->addWaveBtnPressed(nullptr);
-                return false;
-            },
-            120) &&
+                   [&] {
+                       if (h.layer->getGameState() == kGameStateOver) return true;
+                       killAll();
+                       if (hud->areCallButtonsShown() && h.layer->getGameState() == kGameStateRunning)
+                           hud->addWaveBtnPressed(nullptr);
+                       return false;
+                   },
+                   120) &&
                step() == stepAtWin;
     }
 
@@ -323,7 +323,7 @@ TEST_F(TutorialRunTest, BattleTwoTeachesHeroHousesAndRallyingTheirHeroes) {
     EXPECT_EQ(step(), 16);
     EXPECT_TRUE(showsLine(2, 1));
     h.frames(20); // the house lands
-    tapFinger(); // the house: its picker, the finger on its first hero
+    tapFinger();  // the house: its picker, the finger on its first hero
     EXPECT_EQ(step(), 17);
     tapFinger();
     ASSERT_NE(first->getHero(), nullptr);

@@ -9,7 +9,8 @@
 EquipProp::EquipProp(engine::Dictionary* dic) {
     if (!dic) return;
     auto read = [dic](const char* key, float& field) {
-        if (const engine::String* v = dic->valueForKey(key); v && dic->objectForKey(key)) field = v->floatValue();
+        if (const engine::String* v = dic->valueForKey(key); v && dic->objectForKey(key))
+            field = v->floatValue();
     };
     read("attack", _attack);
     read("attackspeed", _attackSpeed);

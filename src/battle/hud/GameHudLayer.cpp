@@ -129,7 +129,8 @@ SpriteWithText* GameHudLayer::counterWithIcon(const char* icon, int index) {
     if (!counter) return nullptr;
     const float ratio = Config::ratio();
     counter->setScale(ratio);
-    counter->setPosition((200.0f * static_cast<float>(index) + 30.0f) * ratio, getContentSize().height * 0.9f);
+    counter->setPosition((200.0f * static_cast<float>(index) + 30.0f) * ratio,
+                         getContentSize().height * 0.9f);
     counter->setFlag(engine::Sprite::createWithSpriteFrameName(icon));
     counter->updateText("");
     return counter;
@@ -167,16 +168,16 @@ void GameHudLayer::initHudBtns() {
     auto pressed = [this](engine::Ref* item) { hudBtnPressed(item); };
     _backItem = imageItem("hud_btn_back.png", pressed);
     _backItem->setTag(kItemBack);
-    _pauseToggle = engine::MenuItemToggle::createWithCallback(pressed, imageItem("hud_btn_pause.png", nullptr),
-                                                              imageItem("hud_btn_go_on.png", nullptr));
+    _pauseToggle = engine::MenuItemToggle::createWithCallback(
+        pressed, imageItem("hud_btn_pause.png", nullptr), imageItem("hud_btn_go_on.png", nullptr));
     _pauseToggle->setTag(kItemPause);
     _speedToggle = engine::MenuItemToggle::createWithCallback(
         pressed, imageItem("hud_btn_progress.png", nullptr), imageItem("hud_btn_progressx1.png", nullptr),
         imageItem("hud_btn_progressx2.png", nullptr));
     _speedToggle->setTag(kItemSpeed);
-    for (engine::MenuItem* item : {static_cast<engine::MenuItem*>(_backItem),
-                                   static_cast<engine::MenuItem*>(_pauseToggle),
-                                   static_cast<engine::MenuItem*>(_speedToggle)})
+    for (engine::MenuItem* item :
+         {static_cast<engine::MenuItem*>(_backItem), static_cast<engine::MenuItem*>(_pauseToggle),
+          static_cast<engine::MenuItem*>(_speedToggle)})
         item->setScale(ratio);
     _buttonMenu = engine::Menu::create(_backItem, _pauseToggle, _speedToggle);
     _buttonMenu->alignItemsHorizontallyWithPadding(5.0f);
@@ -225,9 +226,9 @@ void GameHudLayer::initSkillBtns() {
     if (!b) return;
     const engine::Vec2 at(getContentSize().width * 0.94f, getContentSize().height * 0.225f);
     for (int type : b->getAttackHeroTypes()) {
-        SkillButton* button = SkillButton::create(frameSprite(HeroUIInfo::value(type, "skillimage")),
-                                                  frameSprite("skillMask.png"), 0.0f, this,
-                                                  &GameHudLayer::skillBtnPressed);
+        SkillButton* button =
+            SkillButton::create(frameSprite(HeroUIInfo::value(type, "skillimage")),
+                                frameSprite("skillMask.png"), 0.0f, this, &GameHudLayer::skillBtnPressed);
         if (!button) continue;
         button->setHeroType(type);
         button->setScale(Config::ratio());
@@ -276,13 +277,15 @@ void GameHudLayer::updateWave(int number) {
 }
 
 void GameHudLayer::updateMer() {
-    if (_merShow) _merShow->updateText(CommonUtiles::formatString("%d", GameData::shareData()->getMer()).c_str());
+    if (_merShow)
+        _merShow->updateText(CommonUtiles::formatString("%d", GameData::shareData()->getMer()).c_str());
 }
 
 void GameHudLayer::showCastleHpReduceEffect() {
     QXAudioManager::getInstance()->playEffect("life-loss");
     if (!_castleShow) return;
-    engine::ParticleSystemQuad* particle = QXParticleManager::getInstance()->getParticleNode("life-loss.plist");
+    engine::ParticleSystemQuad* particle =
+        QXParticleManager::getInstance()->getParticleNode("life-loss.plist");
     if (!particle) return;
     particle->setAutoRemoveOnFinish(true);
     const engine::Size s = _castleShow->getContentSize();
@@ -333,7 +336,8 @@ void GameHudLayer::showEnemyWarning(Wave* wave) {
                              y);
         _warningColumn->addChild(warning);
         warning->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, engine::Vec2(0, y)),
-                                                    engine::DelayTime::create(5.0f), engine::RemoveSelf::create()));
+                                                    engine::DelayTime::create(5.0f),
+                                                    engine::RemoveSelf::create()));
         _warningColumn->setContentSize(engine::Size(0, column + warning->getContentSize().height));
         ++shown;
     }
@@ -344,7 +348,8 @@ void GameHudLayer::showEnemyWarning(Wave* wave) {
 
 void GameHudLayer::showHeroSkillAlert(const char* text) {
     const engine::Size size = getContentSize();
-    engine::Label* label = engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 26 * Config::ratio());
+    engine::Label* label =
+        engine::Label::createWithSystemFont(text ? text : "", "Helvetica", 26 * Config::ratio());
     if (!label) return;
     label->setTextColor(engine::Color4B::WHITE);
     label->enableOutline(engine::Color4B::WHITE, 1);
@@ -398,24 +403,26 @@ void GameHudLayer::showAddWaveBtn(float duration, bool withReward) {
         button->setPosition(first->getPosition());
         map->addChild(button, GameLayer::kTopZOrder);
         _callButtons->addObject(button);
-        button->runAction(engine::Sequence::create(
-            engine::DelayTime::create(duration), engine::CallFunc::create([this] { addWaveBtnPressed(nullptr); })));
-        button->addTouchEventListener([this, withReward, timer](engine::Ref* sender,
-                                                                engine::ui::Widget::TouchEventType type) {
-            if (type != engine::ui::Widget::TouchEventType::ENDED) return;
-            if (withReward) {
-                QXAudioManager::getInstance()->playEffect("buy");
-                const int bonus = callBonus(battle()->getQuickSpawnReward(), timer->getPercentage());
-                battle()->addGold(bonus);
-                battle()->showCoinGainAt(static_cast<engine::Node*>(sender)->getPosition(), bonus);
-            } else {
-                Config::playBtnSound();
-            }
-            addWaveBtnPressed(sender);
-        });
+        button->runAction(
+            engine::Sequence::create(engine::DelayTime::create(duration),
+                                     engine::CallFunc::create([this] { addWaveBtnPressed(nullptr); })));
+        button->addTouchEventListener(
+            [this, withReward, timer](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+                if (withReward) {
+                    QXAudioManager::getInstance()->playEffect("buy");
+                    const int bonus = callBonus(battle()->getQuickSpawnReward(), timer->getPercentage());
+                    battle()->addGold(bonus);
+                    battle()->showCoinGainAt(static_cast<engine::Node*>(sender)->getPosition(), bonus);
+                } else {
+                    Config::playBtnSound();
+                }
+                addWaveBtnPressed(sender);
+            });
     }
     if (onTutorialMap() && tutorialStep() < 4) {
-        if (auto* newest = static_cast<engine::Node*>(_callButtons->getLastObject())) newest->setVisible(false);
+        if (auto* newest = static_cast<engine::Node*>(_callButtons->getLastObject()))
+            newest->setVisible(false);
     }
 }
 
@@ -440,12 +447,14 @@ void GameHudLayer::addWaveBtnPressed(engine::Ref*) {
 void GameHudLayer::flyPickupTo(engine::Node* pickup, SpriteWithText* counter) {
     if (!pickup) return;
     engine::RefPtr<engine::Node> keep(pickup);
-    const engine::Vec2 world =
-        pickup->getParent() ? pickup->getParent()->convertToWorldSpace(pickup->getPosition()) : pickup->getPosition();
+    const engine::Vec2 world = pickup->getParent()
+                                   ? pickup->getParent()->convertToWorldSpace(pickup->getPosition())
+                                   : pickup->getPosition();
     pickup->removeFromParent();
     pickup->setPosition(convertToNodeSpace(world));
     addChild(pickup, GameLayer::kTopZOrder);
-    if (engine::ParticleSystemQuad* follow = QXParticleManager::getInstance()->getParticleNode("giftFollow.plist")) {
+    if (engine::ParticleSystemQuad* follow =
+            QXParticleManager::getInstance()->getParticleNode("giftFollow.plist")) {
         follow->setPosition(pickup->getContentSize().width / 2, pickup->getContentSize().height / 2);
         pickup->addChild(follow, -1);
     }
@@ -456,10 +465,9 @@ void GameHudLayer::flyPickupTo(engine::Node* pickup, SpriteWithText* counter) {
         target = convertToNodeSpace(icon->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)));
     }
     const float time = pickup->getPosition().distance(target) / kFlightSpeed;
-    pickup->runAction(engine::Sequence::create(engine::MoveTo::create(time, target),
-                                               engine::ScaleTo::create(0.3f, 0.0f),
-                                               engine::CallFunc::create([this] { updateMer(); }),
-                                               engine::RemoveSelf::create()));
+    pickup->runAction(engine::Sequence::create(
+        engine::MoveTo::create(time, target), engine::ScaleTo::create(0.3f, 0.0f),
+        engine::CallFunc::create([this] { updateMer(); }), engine::RemoveSelf::create()));
 }
 
 void GameHudLayer::getHornorProShow(engine::Node* pickup) {
@@ -497,7 +505,8 @@ void GameHudLayer::ctrBtnPressed(engine::Ref*) {
         slide(buttons, engine::Vec2::ZERO);
         slide(skills, engine::Vec2::ZERO);
         _buttonMenu->setEnabled(true);
-        if (_heroMenu) slide(_heroMenu, engine::Vec2(getContentSize().width * 0.94f, getContentSize().height * 0.57f));
+        if (_heroMenu)
+            slide(_heroMenu, engine::Vec2(getContentSize().width * 0.94f, getContentSize().height * 0.57f));
         if (_playerSkill) slide(_playerSkill, _playerSkillHome);
         engine::Action* turn = engine::RotateTo::create(kSlideSeconds, 0);
         turn->setTag(kSlideTag);

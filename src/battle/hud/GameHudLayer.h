@@ -155,15 +155,15 @@ class GameHudLayer : public engine::Layer, public GameSkillProtocol, public Batt
     bool onTutorialMap() const;
     int tutorialStep() const;
 
-    engine::Node* _warningColumn = nullptr;   // child
-    engine::LayerColor* _dimCover = nullptr;  // child
-    SpriteWithText* _goldShow = nullptr;      // in the counters panel
+    engine::Node* _warningColumn = nullptr;  // child
+    engine::LayerColor* _dimCover = nullptr; // child
+    SpriteWithText* _goldShow = nullptr;     // in the counters panel
     SpriteWithText* _waveShow = nullptr;
     SpriteWithText* _castleShow = nullptr;
     SpriteWithText* _merShow = nullptr;
-    HeroSelectMenu* _heroMenu = nullptr;       // child
-    engine::Menu* _buttonMenu = nullptr;       // in the buttons panel
-    engine::Menu* _controlMenu = nullptr;      // child
+    HeroSelectMenu* _heroMenu = nullptr;  // child
+    engine::Menu* _buttonMenu = nullptr;  // in the buttons panel
+    engine::Menu* _controlMenu = nullptr; // child
     engine::MenuItemSprite* _backItem = nullptr;
     engine::MenuItemToggle* _pauseToggle = nullptr;
     engine::MenuItemToggle* _speedToggle = nullptr;

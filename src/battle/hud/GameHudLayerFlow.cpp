@@ -85,7 +85,8 @@ void GameHudLayer::pauseBoxEvent(PauseBox* box, int event) {
         break;
     case PauseBox::kEventHelp:
         // A help book that cannot be made leaves the paused battle as it is.
-        if (engine::Scene* help = BattleNeighbours::helpScene()) engine::Director::getInstance()->pushScene(help);
+        if (engine::Scene* help = BattleNeighbours::helpScene())
+            engine::Director::getInstance()->pushScene(help);
         break;
     default:
         break;
@@ -115,12 +116,13 @@ void GameHudLayer::gameWin() {
 
 void GameHudLayer::gameFailWithAnimation() {
     const engine::Size screen = Config::ScreenSize();
-    engine::RenderTexture* shot = engine::RenderTexture::create(static_cast<int>(screen.width),
-                                                                static_cast<int>(screen.height),
-                                                                engine::Texture2D::PixelFormat::RGB888);
+    engine::RenderTexture* shot =
+        engine::RenderTexture::create(static_cast<int>(screen.width), static_cast<int>(screen.height),
+                                      engine::Texture2D::PixelFormat::RGB888);
     if (shot) {
         shot->begin();
-        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) shot->visitNode(running);
+        if (engine::Scene* running = engine::Director::getInstance()->getRunningScene())
+            shot->visitNode(running);
         shot->end();
     }
     gameOver();

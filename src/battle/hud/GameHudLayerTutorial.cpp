@@ -27,7 +27,8 @@ GameTutorialLayer* tutorialOf(GameLayer* battle) {
 
 engine::Vec2 worldCentre(engine::Node* node) {
     if (!node) return engine::Vec2::ZERO;
-    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition())
+                             : node->getPosition();
 }
 } // namespace
 

@@ -15,8 +15,8 @@
 #include "foundation/QXParticleManager.h"
 #include "input/EventDispatcher.h"
 #include "input/EventListenerTouch.h"
-#include "render/SpriteFrameCache.h"
 #include "render/Sprite.h"
+#include "render/SpriteFrameCache.h"
 #include "render/particles/ParticleSystemQuad.h"
 #include "scene/Director.h"
 #include "sched/Scheduler.h"
@@ -68,7 +68,8 @@ void GameLayerSkill::skillComing() {
         engine::DelayTime::create(1.2f),
         engine::Spawn::create(engine::ScaleTo::create(0.2f, ratio * 2.5f), engine::FadeTo::create(0.2f, 0)),
         engine::CallFunc::create([this] { jiguBegin(); })));
-    if (engine::ParticleSystemQuad* blast = QXParticleManager::getInstance()->getParticleNode("blast.plist")) {
+    if (engine::ParticleSystemQuad* blast =
+            QXParticleManager::getInstance()->getParticleNode("blast.plist")) {
         blast->setScale(ratio);
         blast->setPosition(centre);
         blast->setBlendAdditive(true);

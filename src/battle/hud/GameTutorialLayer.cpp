@@ -32,8 +32,8 @@ engine::Sprite* frameSprite(const std::string& frame, const engine::Size& placeh
 } // namespace
 
 GameTutorialLayer* GameTutorialLayer::createWithBattleLv(int battleLv) {
-    return engine::finishCreateWith(new GameTutorialLayer(),
-                                    [battleLv](GameTutorialLayer* t) { return t->initWithBattleLv(battleLv); });
+    return engine::finishCreateWith(
+        new GameTutorialLayer(), [battleLv](GameTutorialLayer* t) { return t->initWithBattleLv(battleLv); });
 }
 
 bool GameTutorialLayer::init() {
@@ -116,7 +116,8 @@ void GameTutorialLayer::showDialogAtLeft(const std::string& text, int roleTag, b
     arrow->setPosition(left ? 386.0f : 328.0f, 27.0f);
     bg->addChild(arrow);
 
-    _tapLabel = engine::Label::createWithSystemFont(Config::localString("tap screen to continue"), "Helvetica", 20);
+    _tapLabel =
+        engine::Label::createWithSystemFont(Config::localString("tap screen to continue"), "Helvetica", 20);
     _tapLabel->setColor(kTextColour);
     _tapLabel->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f))));
@@ -168,8 +169,8 @@ void GameTutorialLayer::showDialogAtLeft(const std::string& text, int roleTag, b
 
 void GameTutorialLayer::showStencilWithFocusPt(const engine::Vec2& worldPoint, engine::Node*, bool show) {
     if (!show) return;
-    engine::ui::Widget* finger =
-        TutorialManager::touchFingerNode([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    engine::ui::Widget* finger = TutorialManager::touchFingerNode(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             if (_callbackSet && _callback) _callback(sender, type);
         });
     if (!finger) return;
@@ -192,9 +193,10 @@ void GameTutorialLayer::setAsStuckWithCallback(const Callback& callback) {
     blocker->setAnchorPoint(engine::Vec2::ZERO);
     blocker->setPosition(engine::Vec2::ZERO);
     blocker->setTouchEnabled(true);
-    blocker->addTouchEventListener([this, callback](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        if (callback && !_tapsBlocked) callback(sender, type);
-    });
+    blocker->addTouchEventListener(
+        [this, callback](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (callback && !_tapsBlocked) callback(sender, type);
+        });
     addChild(blocker);
     if (_tapLabel) _tapLabel->setVisible(true);
 }
@@ -213,12 +215,15 @@ void GameTutorialLayer::showWuxingAlert() {
     static const struct {
         const char* icon;
         int tower;
-    } rows[] = {{"hud_tower_jin.png", 1}, {"hud_tower_mu.png", 6}, {"hud_tower_shui.png", 2},
-                {"hud_tower_huo.png", 4}, {"hud_tower_tu.png", 3}};
+    } rows[] = {{"hud_tower_jin.png", 1},
+                {"hud_tower_mu.png", 6},
+                {"hud_tower_shui.png", 2},
+                {"hud_tower_huo.png", 4},
+                {"hud_tower_tu.png", 3}};
     for (int i = 0; i < 5; ++i) {
         engine::Sprite* icon = frameSprite(rows[i].icon, engine::Size(48, 48));
-        engine::Label* text =
-            engine::Label::createWithSystemFont(GameTool::getTowerWxDescription(rows[i].tower), "Helvetica", 22);
+        engine::Label* text = engine::Label::createWithSystemFont(
+            GameTool::getTowerWxDescription(rows[i].tower), "Helvetica", 22);
         engine::Node* row = engine::Node::create();
         row->setScale(Config::ratio());
         const engine::Size iconSize = icon->getContentSize();
@@ -244,8 +249,8 @@ void GameTutorialLayer::pauseGame() {
     _inTutorial = true;
     activeTowers(false);
     // Found already paused, the state to return to is the one from before that pause.
-    _savedState = battle->getGameState() == kGameStatePaused ? battle->getPreviousGameState()
-                                                            : battle->getGameState();
+    _savedState =
+        battle->getGameState() == kGameStatePaused ? battle->getPreviousGameState() : battle->getGameState();
     battle->pauseGame();
 }
 

@@ -15,7 +15,8 @@ engine::Sprite* frameSprite(const std::string& frame) {
 } // namespace
 
 HeroItem* HeroItem::createWithTag(int type) {
-    return engine::finishCreateWith(new HeroItem(), [type](HeroItem* item) { return item->initWithTag(type); });
+    return engine::finishCreateWith(new HeroItem(),
+                                    [type](HeroItem* item) { return item->initWithTag(type); });
 }
 
 bool HeroItem::initWithTag(int type) {

@@ -13,7 +13,8 @@ Liuxing* Liuxing::create() {
 bool Liuxing::init() {
     if (!Sprite::init()) return false;
     // A missing fall frame leaves an empty meteor that still falls and explodes on time.
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing0_0.png"))
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing0_0.png"))
         setSpriteFrame(frame);
     setAnchorPoint(engine::Vec2(0.52f, 0.152f));
     if (engine::Animation* fall = FrameAnimationHelper::animation("liuxing0_", 8, 0.1f))
@@ -23,7 +24,8 @@ bool Liuxing::init() {
 
 void Liuxing::boom() {
     stopAllActions();
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing1_0.png"))
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("liuxing1_0.png"))
         setSpriteFrame(frame);
     setAnchorPoint(engine::Vec2(0.52f, 0.233f));
     engine::Animation* blast = FrameAnimationHelper::animation("liuxing1_", 5, 0.1f);

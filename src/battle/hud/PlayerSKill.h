@@ -72,7 +72,7 @@ class PlayerSKill : public engine::Node {
     bool _enabled = false;
     bool _reverseMode = false;
     engine::Vec2 _home;
-    engine::MenuItemSprite* _button = nullptr; // in the menu
+    engine::MenuItemSprite* _button = nullptr;  // in the menu
     engine::ProgressTimer* _progress = nullptr; // child
     engine::Sprite* _pointer = nullptr;         // child
 };

@@ -14,7 +14,8 @@ const engine::Color3B kMaskTint(127, 127, 127);
 // A second sprite showing what `image` shows (a node has one parent: the item needs two).
 engine::Sprite* copyOf(engine::Sprite* image) {
     engine::Sprite* copy = nullptr;
-    if (engine::SpriteFrame* frame = image->getSpriteFrame()) copy = engine::Sprite::createWithSpriteFrame(frame);
+    if (engine::SpriteFrame* frame = image->getSpriteFrame())
+        copy = engine::Sprite::createWithSpriteFrame(frame);
     if (!copy && image->getTexture())
         copy = engine::Sprite::createWithTexture(image->getTexture(), image->getTextureRect());
     if (!copy) copy = engine::Sprite::createPlaceholder(image->getPlaceholderName(), image->getContentSize());
@@ -31,7 +32,8 @@ SkillButton* SkillButton::create(engine::Sprite* image, engine::Sprite* mask, fl
     }
     button->_callback = callback;
     button->_coolDown = coolDown;
-    return engine::finishCreateWith(button, [image, mask](SkillButton* b) { return b->initWithSprite(image, mask); });
+    return engine::finishCreateWith(button,
+                                    [image, mask](SkillButton* b) { return b->initWithSprite(image, mask); });
 }
 
 bool SkillButton::initWithSprite(engine::Sprite* image, engine::Sprite* mask) {

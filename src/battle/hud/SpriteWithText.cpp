@@ -30,7 +30,8 @@ bool SpriteWithText::init() {
 void SpriteWithText::construct() {
     _text = dynamic_cast<engine::ui::Text*>(findChildByNameRecursive("text"));
     _flag = dynamic_cast<engine::Sprite*>(findChildByNameRecursive("flag"));
-    if (auto* bg = dynamic_cast<engine::Sprite*>(findChildByNameRecursive("bg"))) bg->setSpriteFrame(kPlateFrame);
+    if (auto* bg = dynamic_cast<engine::Sprite*>(findChildByNameRecursive("bg")))
+        bg->setSpriteFrame(kPlateFrame);
 }
 
 void SpriteWithText::updateText(const char* text) {

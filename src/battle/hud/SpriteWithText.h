@@ -37,7 +37,6 @@ class SpriteWithText : public engine::ui::Widget, public CSBInterface {
     engine::Sprite* getFlag() const { return _flag; }
 
   protected:
-
     engine::ui::Text* _text = nullptr; // child
     engine::Sprite* _flag = nullptr;   // child
 };

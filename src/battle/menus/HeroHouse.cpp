@@ -119,7 +119,8 @@ bool HeroHouse::init() {
     _dragLine = engine::DrawNode::create();
     _dragLine->retain();
     _dragLine->setVisible(false);
-    if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("towerplace0.png"))
+    if (engine::SpriteFrame* frame =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("towerplace0.png"))
         setContentSize(frame->getOriginalSize());
     engine::Sprite* building = engine::Sprite::createWithSpriteFrameName("hud_hero_house.png");
     if (!building) building = engine::Sprite::createPlaceholder("hud_hero_house.png", engine::Size(90, 100));
@@ -162,19 +163,19 @@ void HeroHouse::enterWithEffect() {
     const engine::Vec2 at = getPosition();
     setVisible(false);
     setPosition(at + engine::Vec2(0, engine::Director::getInstance()->getWinSize().height));
-    runAction(engine::Sequence::create(engine::Show::create(), engine::MoveTo::create(0.2f, at),
-                                       engine::CallFunc::create([this, at] {
-                                           if (getParent()) {
-                                               for (const char* name : {"flag-drop-1.plist", "flag-drop-2.plist"}) {
-                                                   auto* p = QXParticleManager::getInstance()->getParticleNode(name);
-                                                   if (!p) continue;
-                                                   p->setAutoRemoveOnFinish(true);
-                                                   p->setPosition(at);
-                                                   getParent()->addChild(p, GameLayer::kTopZOrder);
-                                               }
-                                           }
-                                           QXAudioManager::getInstance()->playEffect("flag-drop");
-                                       })));
+    runAction(engine::Sequence::create(
+        engine::Show::create(), engine::MoveTo::create(0.2f, at), engine::CallFunc::create([this, at] {
+            if (getParent()) {
+                for (const char* name : {"flag-drop-1.plist", "flag-drop-2.plist"}) {
+                    auto* p = QXParticleManager::getInstance()->getParticleNode(name);
+                    if (!p) continue;
+                    p->setAutoRemoveOnFinish(true);
+                    p->setPosition(at);
+                    getParent()->addChild(p, GameLayer::kTopZOrder);
+                }
+            }
+            QXAudioManager::getInstance()->playEffect("flag-drop");
+        })));
 }
 
 void HeroHouse::exitWithEffect() {
@@ -286,7 +287,8 @@ void HeroHouse::showRange(bool show) {
     }
     if (!_rangeRing && getParent()) {
         _rangeRing = engine::Sprite::createWithSpriteFrameName("attackRange.png");
-        if (!_rangeRing) _rangeRing = engine::Sprite::createPlaceholder("attackRange.png", engine::Size(200, 200));
+        if (!_rangeRing)
+            _rangeRing = engine::Sprite::createPlaceholder("attackRange.png", engine::Size(200, 200));
         _rangeRing->retain();
         _rangeRing->setPosition(getPosition());
         _rangeRing->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
@@ -294,7 +296,8 @@ void HeroHouse::showRange(bool show) {
     }
     if (!_rangeRing) return;
     _rangeRing->setVisible(true);
-    if (_rangeRing->getContentSize().width > 0) _rangeRing->setScale(2 * _range / _rangeRing->getContentSize().width);
+    if (_rangeRing->getContentSize().width > 0)
+        _rangeRing->setScale(2 * _range / _rangeRing->getContentSize().width);
 }
 
 void HeroHouse::dragToPoint(const engine::Vec2& point) {
@@ -310,7 +313,8 @@ void HeroHouse::dragEnd(const engine::Vec2& point) {
     moveToPoint(convertToLimitedPoint(point));
 }
 
-// ---- touch --------------------------------------------------------------------------------------------------
+// ---- touch
+// --------------------------------------------------------------------------------------------------
 
 engine::Vec2 HeroHouse::mapPoint(engine::Touch* touch) const {
     return _battle ? _battle->convertTouchToNodeSpace(touch) : touch->getLocation();
@@ -320,9 +324,15 @@ void HeroHouse::setTouchEnabel(bool enable) {
     if (enable && !_touchListener) {
         _touchListener = engine::EventListenerTouchOneByOne::create();
         _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onHouseTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onHouseTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onHouseTouchEnded(t, e); };
+        _touchListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+            return onHouseTouchBegan(t, e);
+        };
+        _touchListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+            onHouseTouchMoved(t, e);
+        };
+        _touchListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+            onHouseTouchEnded(t, e);
+        };
         _touchListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
             onHouseTouchCancelled(t, e);
         };
@@ -360,7 +370,8 @@ void HeroHouse::onHouseTouchCancelled(engine::Touch* touch, engine::Event*) {
     if (_hero && _dragging) dragEnd(mapPoint(touch));
 }
 
-// ---- tutorial ------------------------------------------------------------------------------------------------
+// ---- tutorial
+// ------------------------------------------------------------------------------------------------
 
 void HeroHouse::tutorialCommandHero() {
     GameTutorialLayer* tutorial = tutorialOf(_battle);
@@ -379,10 +390,13 @@ void HeroHouse::tutorialCommmandHero1() {
     _tutorialListener = engine::EventListenerTouchOneByOne::create();
     _tutorialListener->retain();
     _tutorialListener->setSwallowTouches(true);
-    _tutorialListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onHouseTouchBegan(t, e); };
+    _tutorialListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+        return onHouseTouchBegan(t, e);
+    };
     _tutorialListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onHouseTouchMoved(t, e); };
     _tutorialListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
-        const bool rallied = _hero && _dragging && _battle && _battle->inWaySegment(convertToLimitedPoint(mapPoint(t)));
+        const bool rallied =
+            _hero && _dragging && _battle && _battle->inWaySegment(convertToLimitedPoint(mapPoint(t)));
         onHouseTouchEnded(t, e);
         if (!rallied) return;
         engine::RefPtr<HeroHouse> keep(this);
@@ -393,7 +407,9 @@ void HeroHouse::tutorialCommmandHero1() {
         layer->prepareNextTutorial();
         _battle->tutorialBuildSecondHeroHouse();
     };
-    _tutorialListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onHouseTouchCancelled(t, e); };
+    _tutorialListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+        onHouseTouchCancelled(t, e);
+    };
     getEventDispatcher()->addEventListenerWithFixedPriority(_tutorialListener, -1);
     tutorial->setAsStuckWithCallback(nullptr);
     engine::Sprite* finger = engine::Sprite::createWithSpriteFrameName("finger0.png");

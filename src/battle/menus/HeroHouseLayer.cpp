@@ -45,7 +45,8 @@ bool HeroHouseLayer::initWithHeroHouse(HeroHouse* house) {
     if (!_sellButton) return false;
     engine::Label* zero = engine::Label::createWithSystemFont("0", "Helvetica", 24);
     zero->setColor(engine::Color3B(255, 239, 220));
-    zero->setPosition(0.736f * _sellButton->getContentSize().width, 0.179f * _sellButton->getContentSize().height);
+    zero->setPosition(0.736f * _sellButton->getContentSize().width,
+                      0.179f * _sellButton->getContentSize().height);
     _sellButton->addChild(zero, 1);
     _sellButton->addTouchEventListener([this](engine::Ref*, TouchType type) {
         if (type == TouchType::BEGAN) Config::playBtnSound();

@@ -85,7 +85,8 @@ bool SellAndUpLayer::initWithTowerPlace(TowerPlace* place) {
     if (!initWithColor(engine::Color4B(0, 0, 0, 127))) return false;
     if (!place) return false;
     _place = place;
-    engine::NotificationCenter::getInstance()->addObserver(this, &SellAndUpLayer::gameOver, kGameOverNotification);
+    engine::NotificationCenter::getInstance()->addObserver(this, &SellAndUpLayer::gameOver,
+                                                           kGameOverNotification);
     const float ratio = Config::ratio();
     engine::Sprite* probe = frameSprite("hud_upgrade_Btn.png");
     setContentSize(engine::Size(getContentSize().width, 2 * probe->getContentSize().height * ratio));
@@ -103,8 +104,9 @@ bool SellAndUpLayer::initWithTowerPlace(TowerPlace* place) {
     _upgradeButton->setTag(kTagUpgrade);
 
     BattleTower* t = tower();
-    _upgradeLabel = buttonLabel(_upgradeButton, t ? CommonUtiles::formatString("%d", static_cast<int>(t->getUpCost()))
-                                                  : std::string("0"));
+    _upgradeLabel =
+        buttonLabel(_upgradeButton, t ? CommonUtiles::formatString("%d", static_cast<int>(t->getUpCost()))
+                                      : std::string("0"));
 
     engine::Sprite* sellPressed = frameSprite("hud_sell_btn.png");
     sellPressed->setColor(kPressedTint);
@@ -118,7 +120,8 @@ bool SellAndUpLayer::initWithTowerPlace(TowerPlace* place) {
 
     GameLayer* battle = activeGameLayer();
     if (t) {
-        _sellLabel = buttonLabel(_sellButton, CommonUtiles::formatString("%d", static_cast<int>(t->getSellValue())));
+        _sellLabel =
+            buttonLabel(_sellButton, CommonUtiles::formatString("%d", static_cast<int>(t->getSellValue())));
         t->showAvaliableRange(true);
         const bool atMax = t->getLevel() >= t->getMaxLevel();
         if (!battle || battle->getGold() < t->getUpCost() || atMax) setUpgradeEnabled(false);
@@ -221,11 +224,12 @@ void SellAndUpLayer::showActiveBuffAlert() {
     if (t->isWxActived())
         rows.push_back(buffRow(t->getWxFlagSpriteFrameName(), GameTool::getTowerWxDescription(t->getKind())));
     if (t->getQiZhiAttackValue() > 0)
-        rows.push_back(buffRow("extern_state_qizhi.png",
-                               CommonUtiles::fillTemplate(
-                                   Config::localString("qizhi_effect_alert"),
-                                   {CommonUtiles::formatString("%.0f", t->getQiZhiAttackValue() * 100),
-                                    CommonUtiles::formatString("%.0f", t->getQizhiAttackSpeedValue() * 100)})));
+        rows.push_back(
+            buffRow("extern_state_qizhi.png",
+                    CommonUtiles::fillTemplate(
+                        Config::localString("qizhi_effect_alert"),
+                        {CommonUtiles::formatString("%.0f", t->getQiZhiAttackValue() * 100),
+                         CommonUtiles::formatString("%.0f", t->getQizhiAttackSpeedValue() * 100)})));
     float width = 0, height = 0;
     for (engine::Node* row : rows) {
         row->setAnchorPoint(engine::Vec2::ZERO);
@@ -265,7 +269,8 @@ void SellAndUpLayer::tutorialUpGrade0() {
         if (type == engine::ui::Widget::TouchEventType::ENDED) tutorialUpGrade1();
     });
     const engine::Size s = _upgradeButton->getContentSize();
-    tutorial->showAtFocusPt(_upgradeButton->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)), true);
+    tutorial->showAtFocusPt(_upgradeButton->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2)),
+                            true);
 }
 
 void SellAndUpLayer::tutorialUpGrade1() {

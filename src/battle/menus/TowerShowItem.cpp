@@ -23,7 +23,8 @@ namespace {
 const engine::Vec2 kHeroIconAt(82, 50);
 
 std::string plistText(const char* kind, const char* key) {
-    auto* value = dynamic_cast<engine::String*>(Config::valueForKey(TowerShowItem::kPlist, "tower", kind, key, nullptr));
+    auto* value = dynamic_cast<engine::String*>(
+        Config::valueForKey(TowerShowItem::kPlist, "tower", kind, key, nullptr));
     return value ? value->getCString() : "";
 }
 } // namespace
@@ -33,8 +34,8 @@ TowerShowItem* TowerShowItem::create() {
 }
 
 TowerShowItem* TowerShowItem::csCreate() {
-    engine::Node* node =
-        CSBLoader::loadCSBWithReader(kLayout, "TowerShowItemReader", &TowerShowItemReader::getInstance, nullptr);
+    engine::Node* node = CSBLoader::loadCSBWithReader(kLayout, "TowerShowItemReader",
+                                                      &TowerShowItemReader::getInstance, nullptr);
     return dynamic_cast<TowerShowItem*>(node);
 }
 
@@ -122,8 +123,10 @@ void TowerShowItem::loadWithHeroId(int type) {
         return;
     }
     const std::string key = std::to_string(type);
-    const Json::Value& entry = Config::jsonForKey("ui_config/HeroAnimationInfo.json", key.c_str(), "animation", nullptr);
-    const std::string prefix = entry.isObject() && entry["prefix"].isString() ? entry["prefix"].asString() : "";
+    const Json::Value& entry =
+        Config::jsonForKey("ui_config/HeroAnimationInfo.json", key.c_str(), "animation", nullptr);
+    const std::string prefix =
+        entry.isObject() && entry["prefix"].isString() ? entry["prefix"].asString() : "";
     const std::string anchor =
         entry.isObject() && entry["anchorpoint"].isString() ? entry["anchorpoint"].asString() : "";
     if (_icon) {

@@ -56,7 +56,8 @@ void giveMapEffects(GameLayer* battle, BattleTower* tower) {
     if (attack.time > 0) tower->externAttackShow(attack.value, kEndlessBuff, kTowerBuffAttack);
     if (find(kMapEffectCoinRain).time > 0) tower->moneySkillShow();
     const EffectData equipAttack = find(kMapEffectEquipAttack);
-    if (equipAttack.time != 0) tower->externAttackShow(equipAttack.value, equipAttack.time, kTowerBuffEquipAttack);
+    if (equipAttack.time != 0)
+        tower->externAttackShow(equipAttack.value, equipAttack.time, kTowerBuffEquipAttack);
     const EffectData equipSpeed = find(kMapEffectEquipAttackSpeed);
     if (equipSpeed.time > 0)
         tower->extenAttackSpeedShow(equipSpeed.value, equipSpeed.time, kTowerBuffEquipAttackSpeed);
@@ -76,15 +77,16 @@ TowerShowLayer::~TowerShowLayer() {
 
 bool TowerShowLayer::init() {
     if (!Layer::init()) return false;
-    engine::NotificationCenter::getInstance()->addObserver(this, &TowerShowLayer::gameOver, kGameOverNotification);
+    engine::NotificationCenter::getInstance()->addObserver(this, &TowerShowLayer::gameOver,
+                                                           kGameOverNotification);
     setCascadeOpacityEnabled(true);
     const engine::Size size = getContentSize();
     engine::LayerColor* shade = engine::LayerColor::create(engine::Color4B(24, 45, 56, 120));
     shade->setCascadeOpacityEnabled(true);
     addChild(shade);
 
-    engine::Node* layout =
-        CSBLoader::loadCSBWithReader(kLayout, "TowerShowItemReader", &TowerShowItemReader::getInstance, nullptr);
+    engine::Node* layout = CSBLoader::loadCSBWithReader(kLayout, "TowerShowItemReader",
+                                                        &TowerShowItemReader::getInstance, nullptr);
     if (!layout) return false;
     layout->ignoreAnchorPointForPosition(false);
     layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -251,14 +253,16 @@ bool TowerShowLayer::onTouchBegan(engine::Touch*, engine::Event*) {
 }
 
 void TowerShowLayer::onTouchMoved(engine::Touch* touch, engine::Event*) {
-    if (touch->getStartLocation().distanceSquared(touch->getLocation()) > kMovedDistanceSquared) _moved = true;
+    if (touch->getStartLocation().distanceSquared(touch->getLocation()) > kMovedDistanceSquared)
+        _moved = true;
 }
 
 void TowerShowLayer::onTouchEnded(engine::Touch*, engine::Event*) {
     hideWithAnimation();
 }
 
-// ---- tutorial -----------------------------------------------------------------------------------------------
+// ---- tutorial
+// -----------------------------------------------------------------------------------------------
 
 void TowerShowLayer::tutorialInit() {
     GameLayer* battle = GameLayer::currentLayer();
