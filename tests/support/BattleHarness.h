@@ -25,6 +25,7 @@
 #include "base/Random.h"
 #include "battle/BattleParts.h"
 #include "battle/GameLayer.h"
+#include "app/GameApplication.h"
 #include "battle/TowerPlace.h"
 #include "battle/hud/GameHudLayer.h"
 #include "battle/hud/GameTutorialLayer.h"
@@ -267,20 +268,7 @@ class BattleHarness {
         injector = std::make_unique<engine::InputInjector>(director->getEventDispatcher());
     }
     // The game's own parts, as the start-up registers them.
-    void installRealParts() {
-        BattleParts::setHudMaker([]() -> BattleHud* { return GameHudLayer::create(); });
-        BattleParts::setTutorialMaker([this](int level) -> BattleTutorial* {
-            if (!tutorialEnabled) return nullptr;
-            return GameTutorialLayer::createWithBattleLv(level);
-        });
-        BattleParts::setBuildMenuMaker([]() -> BattleBuildMenu* { return TowerShowLayer::create(); });
-        BattleParts::setUpgradeMenuMaker(
-            [](TowerPlace* place) -> engine::Node* { return SellAndUpLayer::createWithTowerPlace(place); });
-        BattleParts::setHeroHouseMenuMaker([](TowerPlace* place) -> engine::Node* {
-            auto* house = place ? dynamic_cast<HeroHouse*>(place->getHeroHouse()) : nullptr;
-            return house ? HeroHouseLayer::createWithHeroHouse(house) : nullptr;
-        });
-    }
+    void installRealParts() { GameApplication::installBattleParts(); }
     // The running battle's parts when they are the game's own.
     GameHudLayer* realHud() const { return layer ? dynamic_cast<GameHudLayer*>(layer->getHud()) : nullptr; }
     GameTutorialLayer* realTutorial() const {
