@@ -136,7 +136,9 @@ TEST_F(HudTest, PauseBoxRunsAtNormalSpeedAndClosingItGivesTheSpeedBack) {
 
 TEST_F(HudTest, TheHelpBookIsPushedOverThePausedBattleAndLeavesTheBoxThere) {
     start();
+    tapItem(hud->getSpeedToggle());
     tapItem(hud->getBackItem());
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
     PauseBox* box = hud->getPauseBox();
     ASSERT_NE(box, nullptr);
     engine::Scene* battle = h.director->getRunningScene();
@@ -149,6 +151,8 @@ TEST_F(HudTest, TheHelpBookIsPushedOverThePausedBattleAndLeavesTheBoxThere) {
     EXPECT_EQ(h.layer->getGameState(), kGameStatePaused);
     EXPECT_EQ(box->getParent(), hud);
     EXPECT_TRUE(hud->isPauseBoxOpen());
+    // Coming back puts the chosen speed back, box or not.
+    EXPECT_FLOAT_EQ(timeScale(), 1.5f);
     // A help book that cannot be made pushes nothing.
     helpWorks = false;
     hud->pauseBoxEvent(box, PauseBox::kEventHelp);

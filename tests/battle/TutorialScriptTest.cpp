@@ -17,6 +17,8 @@
 #include "battle/hud/SkillButton.h"
 #include "battle/menus/HeroHouse.h"
 #include "battle/menus/SellAndUpLayer.h"
+#include "battle/menus/TowerShowItem.h"
+#include "battle/menus/TowerShowLayer.h"
 #include "battle/screens/VictoryLayer.h"
 #include "render/ClippingNode.h"
 #include "render/Label.h"
@@ -161,6 +163,10 @@ TEST_F(TutorialRunTest, BattleZeroTeachesTowersUpgradesAnEarlyWaveTheSpeedAndThe
     tapBlocker();
     tapFinger(); // place 47: the build menu opens, the arrow item unlocked for the finger
     ASSERT_TRUE(h.realBuildMenu()->getParent());
+    TowerShowLayer* menu = h.realBuildMenu();
+    EXPECT_TRUE(menu->getTowerShowItemWithID(0)->getIsUnlock());
+    EXPECT_FALSE(menu->getTowerShowItemWithID(1)->getIsUnlock()); // the others wait for step 2
+    EXPECT_FALSE(menu->getTowerShowItemWithID(TowerShowLayer::kHeroHouseId)->getIsUnlock());
     const int gold = h.layer->getGold();
     tapFinger();
     ASSERT_NE(towerOn(47), nullptr);
@@ -170,15 +176,25 @@ TEST_F(TutorialRunTest, BattleZeroTeachesTowersUpgradesAnEarlyWaveTheSpeedAndThe
     tapBlocker();
     EXPECT_FALSE(tutorial->isInTutorial());
     EXPECT_EQ(h.layer->getGameState(), kGameStateRunning);
+    // The player's own tap on the tower at step 2: its popup cannot sell yet, and the next step
+    // takes it away.
+    h.tapMap(h.layer->getTowerPlaceById(47)->getPosition());
+    auto* own = dynamic_cast<SellAndUpLayer*>(h.layer->getChildByName(GameLayer::kSellAndUpName));
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->getSellButton()->isEnabled());
 
     // Step 2: the upgrade, paid from exactly 280 gold.
     ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
     EXPECT_TRUE(showsLine(0, 4));
+    EXPECT_EQ(h.layer->getChildByName(GameLayer::kSellAndUpName), nullptr);
     EXPECT_EQ(step(), 3);
     tapBlocker();
     tapFinger();
     EXPECT_TRUE(showsLine(0, 5));
     EXPECT_EQ(h.layer->getGold(), 280);
+    auto* popup = dynamic_cast<SellAndUpLayer*>(h.layer->getChildByName(GameLayer::kSellAndUpName));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->getSellButton()->isEnabled()); // past step 2 the tower can be sold
     tapFinger();
     EXPECT_EQ(towerOn(47)->level, 1);
     tapFinger();
@@ -265,6 +281,9 @@ TEST_F(TutorialRunTest, BattleOneTeachesBarriersCommandingTheHeroAndItsSkill) {
     tapBlocker();
     tapFinger(); // place 21 again: the upgrade menu
     EXPECT_EQ(h.layer->getGold(), 280);
+    auto* popup = dynamic_cast<SellAndUpLayer*>(h.layer->getChildByName(GameLayer::kSellAndUpName));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->getSellButton()->isEnabled());
     tapFinger();
     tapFinger();
     EXPECT_EQ(towerOn(21)->level, 2);
@@ -475,6 +494,51 @@ TEST_F(TutorialRunTest, BattleFourTeachesFlyingAndHiddenEnemies) {
     EXPECT_EQ(h.layer->getGold(), gold + 3000);
     EXPECT_EQ(step(), 32);
     EXPECT_FALSE(tutorial->isInTutorial());
+}
+
+TEST_F(TutorialRunTest, AStepWhosePlaceIsMissingLetsTheBattleGoOn) {
+    // A tutorial level on a small map without place 47.
+    h.select(0, 0, 0);
+    h.lineUp({25}, {5, 24});
+    battletest::LevelPlan level = battletest::smallLevel();
+    level.waves = {{"0,0", "1", "0"}, {"0,0", "1", "0"}};
+    h.writeLevel(level, true);
+    h.writeMap(battletest::smallMap());
+    ASSERT_NE(h.start(), nullptr);
+    tutorial = h.realTutorial();
+    hud = h.realHud();
+    ASSERT_NE(tutorial, nullptr);
+    h.runToBattle();
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    tapBlocker();
+    tapBlocker();
+    EXPECT_EQ(step(), 1);
+    tapBlocker(); // the finger would point at place 47: there is none
+    EXPECT_FALSE(tutorial->isInTutorial());
+    EXPECT_EQ(h.layer->getGameState(), kGameStateRunning);
+    EXPECT_EQ(tutorial->getChildrenCount(), 0u);
+}
+
+TEST_F(TutorialRunTest, TheRallyDragListenerLeavesWithItsHouse) {
+    start(2);
+    ASSERT_TRUE(until([&] { return tutorial->isInTutorial(); }));
+    tapBlocker();
+    tapFinger();
+    tapFinger();
+    h.frames(20);
+    tapFinger();
+    tapFinger();
+    auto* house = dynamic_cast<HeroHouse*>(h.layer->getTowerPlaceById(19)->getHeroHouse());
+    ASSERT_NE(house, nullptr);
+    tapBlocker(); // the drag step: its listener is up
+    EXPECT_EQ(step(), 17);
+    const engine::Vec2 home = house->getPosition();
+    const std::size_t listeners = h.director->getEventDispatcher()->getListenerCount();
+    house->sell();
+    house->removeFromParent();
+    EXPECT_LT(h.director->getEventDispatcher()->getListenerCount(), listeners);
+    h.drag(h.screenOf(home), h.screenOf(home + engine::Vec2(0, 120)), 6);
+    EXPECT_EQ(step(), 17);
 }
 
 } // namespace
