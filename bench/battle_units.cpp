@@ -4,17 +4,22 @@
 //   - empty: the battle with its controlled hero only (the baseline);
 //   - heavy: 300 enemies on their routes, 40 towers, 12 heroes and 600 projectiles;
 //   - double: the heavy load twice over on a map twice as wide (same density).
-// Prints milliseconds per frame for each (the median of 200-frame blocks, the lowest of five
-// repetitions) and the ratios double / heavy and heavy / empty.
+// Prints milliseconds of the thread's CPU time per frame for each (the median of 200-frame
+// blocks, the lowest of five repetitions) and the ratios double / heavy and heavy / empty; then the heavy and double loads
+// once more without any renderer (the units' figure: schedules and actions, no drawing) and
+// their ratio.
 //
-// Units come from the unit factory registered in BattleParts (the harness's doubles unless a
-// real one is installed in `installFactory`), projectiles from `makeProjectile`; the load is
-// put in place before the timed frames and the battle is held in its running state, with no
-// wave started, so the load stays the same for the whole run.
+// Enemies and towers are the real units (GameUnitFactory), heroes the harness's doubles (the
+// heroes' own classes take their place when they come); projectiles are real through bullets on
+// long flights, each scanning the enemy list through the enemy index every frame. The load is
+// put in place before the timed frames and kept steady outside them: enemies that died or
+// reached the castle and projectiles that hit or ended are replaced between timed frames; the
+// battle is held in its running state, with no wave started.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -25,6 +30,10 @@
 #include "battle/BattleParts.h"
 #include "battle/BattleTower.h"
 #include "battle/BattleUnitFactory.h"
+#include "render/RenderSetup.h"
+#include "units/Bullet.h"
+#include "units/Enemy.h"
+#include "units/GameUnitFactory.h"
 
 namespace {
 
@@ -35,6 +44,9 @@ using battletest::MapPlan;
 struct Load {
     const char* name;
     int copies; // 0: empty; 1: heavy; 2: heavy twice over on a map twice as wide
+    // With the scene walk of the no-drawing renderer, or without any renderer (schedules and
+    // actions only).
+    bool walk = true;
 };
 
 constexpr int kEnemies = 300, kTowers = 40, kHeroes = 12, kProjectiles = 600;
@@ -62,11 +74,34 @@ MapPlan benchMap(int copies) {
     return m;
 }
 
-// The real units' issue replaces the doubles here.
-void installFactory(BattleHarness&) {}
-engine::Node* makeProjectile() {
-    return battletest::fakeProjectile();
+// Enemies and towers from the units, heroes (and the rest) from the doubles.
+class UnitsFactory : public battletest::FakeUnitFactory {
+  public:
+    BattleEnemy* creatWithType(int type) override { return GameUnitFactory::getInstance()->creatWithType(type); }
+    BattleTower* createTower(int id, int lv) override { return GameUnitFactory::getInstance()->createTower(id, lv); }
+};
+UnitsFactory gUnits;
+
+void installFactory(BattleHarness&) {
+    BattleParts::setUnitFactory(&gUnits);
 }
+
+// A through bolt crossing the map slowly, hitting what it meets on the way.
+engine::Node* makeProjectile() {
+    Bullet* b = Bullet::createWithFileName("animation/junuArray-0.png");
+    if (!b) return battletest::fakeProjectile();
+    b->setThrough(true);
+    b->setRange(8);
+    b->setHurtValue(0.5f);
+    b->runAction(engine::MoveBy::create(1000.0f, engine::Vec2(20000, 0)));
+    return b;
+}
+
+// The load's own nodes, so that what leaves can be replaced.
+struct Steady {
+    std::vector<engine::RefPtr<engine::Node>> enemies, projectiles;
+};
+Steady gSteady;
 
 // Puts `copies` heavy loads on the running battle.
 void populate(BattleHarness& h, int copies) {
@@ -87,6 +122,7 @@ void populate(BattleHarness& h, int copies) {
             map->addChild(node);
             enemy->run();
             layer->getEnemys()->addObject(node);
+            gSteady.enemies.emplace_back(node);
         }
         for (int i = 0; i < kTowers; ++i) {
             BattleTower* tower = factory->createTower(i % 8, i % 3);
@@ -110,33 +146,76 @@ void populate(BattleHarness& h, int copies) {
             engine::Node* p = makeProjectile();
             p->setPosition(x0 + 40 + 3.1f * i, 100.0f + (i * 37) % 1080);
             map->addChild(p, GameLayer::kTopZOrder);
+            gSteady.projectiles.emplace_back(p);
         }
     }
 }
 
+// Between timed frames: a fresh enemy at its route's start for each one that died or arrived
+// (the battle's frame logic takes the old one out of its list), a fresh projectile where each
+// one that left had started.
+void keepSteady(BattleHarness& h) {
+    GameLayer* layer = h.layer;
+    BattleUnitFactory* factory = BattleParts::unitFactory();
+    for (std::size_t i = 0; i < gSteady.enemies.size(); ++i) {
+        auto* old = dynamic_cast<Enemy*>(gSteady.enemies[i].get());
+        if (!old || old->isOnField()) continue;
+        BattleEnemy* enemy = factory->creatWithType(old->getType());
+        if (!enemy) continue;
+        enemy->setWay(old->getWay());
+        enemy->setPositionAtFirstWP();
+        engine::Node* node = enemy->asNode();
+        layer->getTiledMap()->addChild(node);
+        enemy->run();
+        layer->getEnemys()->addObject(node);
+        gSteady.enemies[i] = node;
+    }
+    for (std::size_t i = 0; i < gSteady.projectiles.size(); ++i) {
+        if (gSteady.projectiles[i]->getParent()) continue;
+        engine::Node* p = makeProjectile();
+        p->setPosition(40 + 3.1f * float(i % kProjectiles) + 1920.0f * float(i / kProjectiles),
+                       100.0f + float((i * 37) % 1080));
+        layer->getTiledMap()->addChild(p, GameLayer::kTopZOrder);
+        gSteady.projectiles[i] = p;
+    }
+}
+
 std::map<std::string, double> gMsPerFrame;
+
+// The CPU time of this thread: on a shared machine the time the thread waits for a core does not
+// count, so the figures move less with the machine's other work than wall time would.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 void BM_BattleFrame(benchmark::State& state, Load load) {
     BattleHarness h(BattleHarness::inert());
     installFactory(h);
     LevelPlan level;
     level.waves = {{"0", "1", "0"}};
+    level.hp = 1000000; // enemies at the end of their routes never end the battle
     h.useSmallBattle(level, benchMap(load.copies));
     if (!h.start() || !h.runToBattle()) {
         state.SkipWithError("the battle did not start");
         return;
     }
+    gSteady = Steady();
     populate(h, load.copies);
     h.frames(30); // settle draw order and first-frame work outside the timed part
+    keepSteady(h);
+    if (!load.walk) engine::RenderSetup::uninstall();
     // The figure is the median of blocks of frames, so that other work on a shared machine
     // moves it less than a plain mean would.
     std::vector<double> blocks;
     double seconds = 0;
     int inBlock = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = threadSeconds();
         h.director->tick(kDt);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += threadSeconds() - t0;
+        keepSteady(h);
         if (++inBlock == kBlock) {
             blocks.push_back(seconds * 1000.0 / kBlock);
             seconds = 0;
@@ -151,8 +230,10 @@ void BM_BattleFrame(benchmark::State& state, Load load) {
     state.counters["ms_per_frame"] = ms;
     state.counters["enemies"] = double(h.layer->getEnemys()->count());
     state.counters["nodes"] = double(BattleHarness::visibleNodes(h.scene));
+    state.counters["projectiles"] = double(gSteady.projectiles.size());
     if (h.layer->getGameState() != kGameStateRunning)
         state.SkipWithError("the battle left its running state");
+    gSteady = Steady();
 }
 
 } // namespace
@@ -169,6 +250,14 @@ BENCHMARK_CAPTURE(BM_BattleFrame, double, Load{"double", 2})
     ->Iterations(2000)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrame, units_heavy, Load{"units heavy", 1, false})
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrame, units_double, Load{"units double", 2, false})
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -178,5 +267,9 @@ int main(int argc, char** argv) {
     std::printf("battle frame: empty %.4f ms, heavy %.4f ms, double %.4f ms\n", empty, heavy, twice);
     if (heavy > 0 && empty > 0)
         std::printf("ratios: double / heavy %.2f, heavy / empty %.2f\n", twice / heavy, heavy / empty);
+    const double unitsHeavy = gMsPerFrame["units heavy"], unitsTwice = gMsPerFrame["units double"];
+    std::printf("units frame (schedules and actions, no drawing): heavy %.4f ms, double %.4f ms\n", unitsHeavy,
+                unitsTwice);
+    if (unitsHeavy > 0) std::printf("ratio: double / heavy %.2f\n", unitsTwice / unitsHeavy);
     return 0;
 }

@@ -3,7 +3,7 @@
 - `Canvas`: an RGBA picture with filled rectangles, frames, discs, rings, polygons, lines and
   text in a small built-in pixel font, written out as PNG.
 - `label_tile`: the standard legible placeholder: a shape in the name's colour, a darker
-  border and a short label, so a screenshot shows what is where.
+  border and a short label, so a screenshot shows what is where; `ring_tile`: a round ring.
 - `write_sheet`: packs named canvases into one sprite sheet (PNG + format-2 plist).
 - `write_particle`: a particle definition plist on the shared dot texture.
 - `jpeg_bytes`: a baseline JPEG of flat 8 x 8 blocks, for pictures the game reads as JPEG.
@@ -308,6 +308,17 @@ def label_tile(name, w, h, label=None, colour=None, shape="rect", border=2, text
     s = short_label(name) if label is None else label
     if s and w >= 8 and h >= 9:
         cv.text_centered(s, text or text_colour_on(col), box=(w, h))
+    return cv
+
+
+def ring_tile(size, colour, thickness=4, inner_alpha=0):
+    """A size x size ring of `colour` touching the edges, optionally over a faint disc of the same
+    colour at `inner_alpha` (range rings, bursts)."""
+    cv = Canvas(size, size)
+    c = size / 2.0
+    if inner_alpha:
+        cv.disc(c, c, c - 1, _c4(colour)[:3] + (inner_alpha,))
+    cv.ring(c, c, c - 1, colour, thickness)
     return cv
 
 

@@ -14,6 +14,16 @@ namespace engine {
 
 namespace {
 const char* kTag = "Array";
+// Source of the arrays' stamps; engine thread only, like the arrays themselves.
+uint64_t gNextStamp = 0;
+} // namespace
+
+Array::Array() {
+    touch();
+}
+
+void Array::touch() {
+    _stamp = ++gNextStamp;
 }
 
 Array::~Array() {
@@ -55,6 +65,7 @@ void Array::addObject(Ref* object) {
     }
     object->retain();
     _data.push_back(object);
+    touch();
 }
 
 void Array::addObjectsFromArray(Array* other) {
@@ -81,6 +92,7 @@ void Array::insertObject(Ref* object, ssize_t index) {
     }
     object->retain();
     _data.insert(_data.begin() + index, object);
+    touch();
 }
 
 void Array::removeObjectAtIndex(ssize_t index) {
@@ -90,6 +102,7 @@ void Array::removeObjectAtIndex(ssize_t index) {
     }
     Ref* r = _data[static_cast<size_t>(index)];
     _data.erase(_data.begin() + index);
+    touch();
     r->release(); // after the erase: the release may run code that reads this array
 }
 
@@ -105,6 +118,7 @@ void Array::removeLastObject() {
 void Array::removeAllObjects() {
     std::vector<Ref*> old;
     old.swap(_data);
+    if (!old.empty()) touch();
     for (Ref* r : old)
         r->release();
 }
@@ -115,6 +129,7 @@ void Array::exchangeObjectAtIndex(ssize_t index1, ssize_t index2) {
         return;
     }
     std::swap(_data[static_cast<size_t>(index1)], _data[static_cast<size_t>(index2)]);
+    touch();
 }
 
 void Array::replaceObjectAtIndex(ssize_t index, Ref* object) {
@@ -125,6 +140,7 @@ void Array::replaceObjectAtIndex(ssize_t index, Ref* object) {
     object->retain();
     Ref* old = _data[static_cast<size_t>(index)];
     _data[static_cast<size_t>(index)] = object;
+    touch();
     old->release();
 }
 

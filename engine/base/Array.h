@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,7 +17,7 @@ class Array : public Ref {
     using iterator = std::vector<Ref*>::iterator;
     using const_iterator = std::vector<Ref*>::const_iterator;
 
-    Array() = default;
+    Array();
     ~Array() override;
 
     // Autoreleased factories.
@@ -56,6 +57,11 @@ class Array : public Ref {
     // A uniformly drawn member through the engine random source; null when empty.
     Ref* getRandomObject() const;
 
+    // A stamp that changes with every change of the members and their order, unique across
+    // arrays (a new array never shows the stamp of an earlier one): a cache of a list compares
+    // it to know whether the list is still the one it was built from.
+    uint64_t getStamp() const { return _stamp; }
+
     // Deep copy: Strings, Arrays and Dictionaries are copied, other members shared.
     Array* deepCopy() const;
 
@@ -65,7 +71,9 @@ class Array : public Ref {
     const_iterator end() const { return _data.end(); }
 
   private:
+    void touch();
     std::vector<Ref*> _data;
+    uint64_t _stamp = 0;
 };
 
 // A deep copy of a String, Array or Dictionary (autoreleased); any other object is returned

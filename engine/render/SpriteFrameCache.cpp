@@ -96,6 +96,13 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dict, Textu
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { addSpriteFramesWithFile(plist, ""); }
 
+void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D::PixelFormat format) {
+    const Texture2D::PixelFormat previous = TextureCache::getDefaultAlphaPixelFormat();
+    TextureCache::setDefaultAlphaPixelFormat(format);
+    addSpriteFramesWithFile(plist, "");
+    TextureCache::setDefaultAlphaPixelFormat(previous);
+}
+
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
     std::string key = sheetKey(plist);
     if (key.empty()) {

@@ -15,6 +15,7 @@
 #include "base/Ref.h"
 #include "base/Value.h"
 #include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 
 namespace engine {
 
@@ -27,6 +28,8 @@ public:
     void addSpriteFramesWithFile(const std::string& plist);
     // Loads a sheet with an explicit texture file.
     void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile);
+    // Loads the sheet's texture in `format` (the texture cache's default is restored after).
+    void addSpriteFramesWithFile(const std::string& plist, Texture2D::PixelFormat format);
     // Frames from an already parsed sheet dictionary and texture (not counted per file).
     void addSpriteFramesWithDictionary(const ValueMap& dict, Texture2D* texture);
     bool isSpriteFramesWithFileLoaded(const std::string& plist) const;

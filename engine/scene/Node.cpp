@@ -358,13 +358,21 @@ void Node::reorderChild(Node* child, int localZOrder) {
         return;
     }
     if (child->_localZOrder == localZOrder) return;
-    auto it = std::find(_children.begin(), _children.end(), child);
+    // The children are sorted by (z, arrival): the child is found by its key, and only the
+    // siblings between its old and new place move (a unit's z changes by a step at a time).
+    auto it = std::lower_bound(_children.begin(), _children.end(), child, comesBefore);
+    if (it == _children.end() || *it != child) it = std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
-    _children.erase(it);
+    const int oldZ = child->_localZOrder;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
-    auto pos = std::upper_bound(_children.begin(), _children.end(), child, comesBefore);
-    _children.insert(pos, child);
+    if (localZOrder > oldZ) {
+        auto pos = std::upper_bound(it + 1, _children.end(), child, comesBefore);
+        std::rotate(it, it + 1, pos);
+    } else {
+        auto pos = std::upper_bound(_children.begin(), it, child, comesBefore);
+        std::rotate(pos, it, it + 1);
+    }
 }
 
 void Node::removeFromParent() {

@@ -32,6 +32,8 @@ Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
     Target& entry = _targets[target];
     entry.order = ++_orderCounter;
     entry.paused = paused;
+    // Orders only grow, so the list stays in registration order without sorting.
+    _orderList.emplace_back(entry.order, target);
     return entry;
 }
 
@@ -167,6 +169,7 @@ void Scheduler::unscheduleAll() {
     }
     _targets.clear();
     _updates.clear();
+    _orderList.clear();
 }
 
 // ---- Pausing -----------------------------------------------------------------------------
@@ -251,21 +254,40 @@ void Scheduler::update(float dt) {
         if (u->removed || u->addedInUpdate == serial) continue;
         const Target* entry = findTarget(u->target);
         if (!entry || entry->paused) continue;
-        Callback cb = u->callback;
-        cb(scaledF);
+        // A re-registration makes a new entry, so this one's callback stays as it is while it runs
+        // (the snapshot keeps the entry alive).
+        u->callback(scaledF);
     }
 
-    // Timers: targets in registration order.
+    // Timers: targets in registration order. The order list drops the targets that went (or
+    // whose address a newer target took) on the way.
     std::vector<std::pair<uint64_t, void*>> order;
-    order.reserve(_targets.size());
-    for (auto& [target, entry] : _targets)
-        if (!entry.timers.empty()) order.emplace_back(entry.order, const_cast<void*>(target));
-    std::sort(order.begin(), order.end());
+    order.reserve(_orderList.size());
+    std::size_t kept = 0;
+    for (const auto& [targetOrder, target] : _orderList) {
+        const Target* entry = findTarget(target);
+        if (!entry || entry->order != targetOrder) continue;
+        _orderList[kept++] = {targetOrder, target};
+        if (!entry->timers.empty()) order.emplace_back(targetOrder, const_cast<void*>(target));
+    }
+    _orderList.resize(kept);
+    std::vector<std::shared_ptr<Timer>> many;
     for (const auto& [targetOrder, target] : order) {
         Target* entry = findTarget(target);
         if (!entry || entry->order != targetOrder || entry->paused) continue;
-        std::vector<std::shared_ptr<Timer>> timers = entry->timers;
-        for (const auto& t : timers) {
+        // A snapshot of the target's timers (most have one: no list is copied for it).
+        const std::shared_ptr<Timer>* first = nullptr;
+        std::size_t count = entry->timers.size();
+        std::shared_ptr<Timer> only;
+        if (count == 1) {
+            only = entry->timers.front();
+            first = &only;
+        } else {
+            many = entry->timers;
+            first = many.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::shared_ptr<Timer>& t = first[i];
             if (t->removed || t->addedInUpdate == serial) continue;
             const Target* now = findTarget(target);
             if (!now || now->order != targetOrder || now->paused) break;

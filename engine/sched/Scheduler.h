@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -126,6 +127,9 @@ class Scheduler {
     void removeTimer(Target& entry, const std::shared_ptr<Timer>& timer);
 
     std::unordered_map<const void*, Target> _targets;
+    // (order, target) of every target in registration order; entries of gone targets are dropped
+    // by the next update.
+    std::vector<std::pair<uint64_t, const void*>> _orderList;
     std::vector<std::shared_ptr<Update>> _updates; // kept sorted by (priority, order)
     uint64_t _orderCounter = 0;
     uint64_t _updateSerial = 0;

@@ -40,6 +40,8 @@ class BattleContext {
     virtual engine::Array* getDeadBarriers() = 0;
     virtual engine::Array* getTowers() = 0;
     virtual engine::Array* getHeroHouses() = 0;
+    // The enemy routes of the level, each an array of WayPoints.
+    virtual engine::Array* getRoutes() const = 0;
     // The map every unit stands on; its node space is the battle's map space.
     virtual engine::TMXTiledMap* getTiledMap() = 0;
     // The battle layer itself, for effects drawn over the whole screen.

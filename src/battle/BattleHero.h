@@ -29,4 +29,18 @@ class BattleHero {
     virtual void goToPoint(const engine::Vec2& point) = 0;
     // Control state 0 stand, 1 return, 2 fight, 3 move, 4 kill, 5 skill, 6 deliver.
     virtual void switchState(int state) = 0;
+
+    // The skill button: the hero's skill starts on its next frame.
+    virtual void prepareSkill() = 0;
+    // Seconds the skill button cools down for after a skill.
+    virtual float getSkillCD() = 0;
+    // 1 marks the defence hero of a hero house, 0 the controlled hero.
+    virtual void setBehaver(int behaver) = 0;
+    // Walks straight to the map point without a path search (a house's rally point), which
+    // becomes the stand point.
+    virtual void forceMoveToPoint(const engine::Vec2& point) = 0;
+    // Walks straight to the map point as a return walk (a house's idle wander).
+    virtual void moveToPointWithFree(const engine::Vec2& point) = 0;
+    // 0 idle, 1 walking, 2 delivering, 3 teleport jump, 4 attacking, 6 skill animation.
+    virtual int getMotionState() = 0;
 };

@@ -8,6 +8,7 @@ BattleParts::TutorialMaker gTutorial;
 BattleParts::BuildMenuMaker gBuildMenu;
 BattleParts::UpgradeMenuMaker gUpgradeMenu;
 BattleParts::HeroHouseMenuMaker gHeroHouseMenu;
+BattleParts::PickupDropper gPickupDropper;
 } // namespace
 
 BattleUnitFactory* BattleParts::unitFactory() {
@@ -46,6 +47,12 @@ const BattleParts::HeroHouseMenuMaker& BattleParts::heroHouseMenuMaker() {
 void BattleParts::setHeroHouseMenuMaker(HeroHouseMenuMaker maker) {
     gHeroHouseMenu = std::move(maker);
 }
+const BattleParts::PickupDropper& BattleParts::pickupDropper() {
+    return gPickupDropper;
+}
+void BattleParts::setPickupDropper(PickupDropper dropper) {
+    gPickupDropper = std::move(dropper);
+}
 void BattleParts::reset() {
     gFactory = nullptr;
     gHud = nullptr;
@@ -53,4 +60,5 @@ void BattleParts::reset() {
     gBuildMenu = nullptr;
     gUpgradeMenu = nullptr;
     gHeroHouseMenu = nullptr;
+    gPickupDropper = nullptr;
 }

@@ -148,7 +148,7 @@ class GameLayer : public engine::Layer,
     const std::vector<int>& getAttackHeroTypes() const { return _attackHeroTypes; }
     const std::vector<int>& getDefenseHeroTypes() const { return _defenseHeroTypes; }
     engine::Dictionary* getLevelDictionary() const;
-    engine::Array* getRoutes() const { return _routes; }
+    engine::Array* getRoutes() const override { return _routes; }
     engine::Array* getTowerPlaces() const { return _towerPlaces; }
     engine::Array* getWaves() const { return _waves; }
     engine::Array* getActiveWaves() const { return _activeWaves; }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -402,8 +403,26 @@ class FakeHero : public engine::Node, public BattleHero {
         runAction(move);
     }
     void switchState(int state) override { controlState = state; }
+    void prepareSkill() override {
+        orders.push_back("skill");
+        controlState = 5;
+    }
+    float getSkillCD() override { return skillCD; }
+    void setBehaver(int value) override { behaver = value; }
+    void forceMoveToPoint(const engine::Vec2& point) override {
+        goToPoint(point);
+        orders.back() = "force";
+    }
+    void moveToPointWithFree(const engine::Vec2& point) override {
+        goToPoint(point);
+        orders.back() = "free";
+        controlState = 1;
+    }
+    int getMotionState() override { return getActionByTag(0) ? 1 : 0; }
 
     int heroType = 0;
+    int behaver = 0;
+    float skillCD = 30;
     int controlState = 0;
     float speed = 200;
     bool footCircle = false;
@@ -424,7 +443,9 @@ class FakeHouse : public engine::Node, public BattleHouse {
     }
     engine::Node* asNode() override { return this; }
     engine::Node* getHero() override { return hero.get(); }
+    float getRange() override { return range; }
     engine::RefPtr<engine::Node> hero;
+    float range = 350;
 };
 
 // A projectile that only stands on the map (the benchmark's load).
@@ -549,12 +570,13 @@ class FakeUnitFactory : public BattleUnitFactory {
 
 // BattleContext for tests of units alone: real lists and an empty map, plain gold and castle
 // counters, damage records, map effects and selection, straight-line ways (none while
-// `blocked`), and a log of the calls that have no state of their own.
+// `blocked`, a test's own routes while `ways` is set), and a log of the calls that have no
+// state of their own.
 class FakeBattle : public BattleContext {
   public:
     FakeBattle() {
         for (engine::Array** a :
-             {&enemys, &deadEnemys, &barriers, &deadBarriers, &towers, &houses, &heroPoints, &segments}) {
+             {&enemys, &deadEnemys, &barriers, &deadBarriers, &towers, &houses, &heroPoints, &segments, &routes}) {
             *a = engine::Array::create();
             (*a)->retain();
         }
@@ -574,6 +596,7 @@ class FakeBattle : public BattleContext {
                                static_cast<engine::Ref*>(barriers), static_cast<engine::Ref*>(deadBarriers),
                                static_cast<engine::Ref*>(towers), static_cast<engine::Ref*>(houses),
                                static_cast<engine::Ref*>(heroPoints), static_cast<engine::Ref*>(segments),
+                               static_cast<engine::Ref*>(routes),
                                static_cast<engine::Ref*>(map), static_cast<engine::Ref*>(layer)})
             if (r) r->release();
         ENGINE_SAFE_RELEASE(selected);
@@ -589,6 +612,7 @@ class FakeBattle : public BattleContext {
     engine::Array* getDeadBarriers() override { return deadBarriers; }
     engine::Array* getTowers() override { return towers; }
     engine::Array* getHeroHouses() override { return houses; }
+    engine::Array* getRoutes() const override { return routes; }
     engine::TMXTiledMap* getTiledMap() override { return map; }
     engine::Layer* getBattleLayer() override { return layer; }
     int getGameState() override { return gameState; }
@@ -624,6 +648,7 @@ class FakeBattle : public BattleContext {
     void showSelectSprite(engine::Node* target) override { marked = target; }
     void hideSelectSprite() override { marked = nullptr; }
     engine::Array* findWay(const engine::Vec2& start, const engine::Vec2& destination) override {
+        if (ways) return ways(start, destination);
         engine::Array* path = engine::Array::create();
         if (blocked) return path;
         for (const engine::Vec2& p : {start, destination}) {
@@ -704,6 +729,8 @@ class FakeBattle : public BattleContext {
 
     engine::Array *enemys = nullptr, *deadEnemys = nullptr, *barriers = nullptr, *deadBarriers = nullptr;
     engine::Array *towers = nullptr, *houses = nullptr, *heroPoints = nullptr, *segments = nullptr;
+    // Enemy routes (arrays of WayPoints).
+    engine::Array* routes = nullptr;
     engine::Layer* layer = nullptr;
     engine::TMXTiledMap* map = nullptr;
     engine::Node* hero = nullptr;
@@ -716,6 +743,8 @@ class FakeBattle : public BattleContext {
     int tutorialStep = -1;
     bool inTutorial = false;
     bool blocked = false;
+    // When set, gives the routes in place of the straight line.
+    std::function<engine::Array*(const engine::Vec2&, const engine::Vec2&)> ways;
     std::map<int, int> damage_;
     std::map<int, EffectData> mapEffects;
     std::vector<WayPoint*> castleUpdates;

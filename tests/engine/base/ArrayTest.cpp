@@ -2,6 +2,7 @@
 // random source.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "base/Array.h"
@@ -129,6 +130,42 @@ TEST_F(ArrayTest, DeepCopyCopiesNestedContainers) {
     EXPECT_NE(copy->getObjectAtIndex(1), arr->getObjectAtIndex(1));
     static_cast<String*>(innerCopy->getObjectAtIndex(0))->setString("changed");
     EXPECT_EQ(static_cast<String*>(inner->getObjectAtIndex(0))->getStdString(), "deep");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArrayTest, StampChangesWithEveryChangeAndDiffersBetweenArrays) {
+    Array* a = Array::create();
+    Array* other = Array::create();
+    EXPECT_NE(a->getStamp(), other->getStamp());
+    auto* x = String::create("x");
+    auto* y = String::create("y");
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"append", [&] { a->addObject(x); }, true},
+        {"append null", [&] { a->addObject(nullptr); }, false},
+        {"insert", [&] { a->insertObject(y, 0); }, true},
+        {"exchange", [&] { a->exchangeObjectAtIndex(0, 1); }, true},
+        {"replace", [&] { a->replaceObjectAtIndex(0, y); }, true},
+        {"read", [&] { (void)a->getObjectAtIndex(1); (void)a->containsObject(x); }, false},
+        {"remove out of range", [&] { a->removeObjectAtIndex(9); }, false},
+        {"remove", [&] { a->removeObject(y); }, true},
+        {"remove all", [&] { a->removeAllObjects(); }, true},
+        {"remove all of an empty array", [&] { a->removeAllObjects(); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const uint64_t before = a->getStamp();
+        s.change();
+        EXPECT_EQ(a->getStamp() != before, s.changes);
+        EXPECT_NE(a->getStamp(), other->getStamp());
+    }
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // Node behaviour: child order, lookups, cascades, transforms, and lifecycle hooks on running
 // parents.
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -57,6 +60,39 @@ TEST_F(NodeTest, ChildrenSortedByZThenArrival) {
 
     root->reorderChild(root->getChildByName("b"), 5);
     EXPECT_THAT(names(root), ElementsAre("d", "c", "a", "b"));
+}
+
+TEST_F(NodeTest, ManyZChangesKeepTheChildrenInZThenArrivalOrder) {
+    // Small steps and jumps, up and down, among many children of few z values: after each
+    // change the children are exactly in (z, arrival) order, the changed one last of its z.
+    Node* root = Node::create();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 60; ++i) {
+        kids.push_back(Node::create());
+        root->addChild(kids.back(), i % 7);
+    }
+    uint32_t state = 12345;
+    auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+    for (int round = 0; round < 600; ++round) {
+        Node* k = kids[next() % kids.size()];
+        const int step = static_cast<int>(next() % 5) - 2;
+        const int z = (round % 10 == 0) ? static_cast<int>(next() % 40) - 20 : k->getLocalZOrder() + step;
+        const bool changes = z != k->getLocalZOrder();
+        k->setLocalZOrder(z);
+        const auto& order = root->getChildren();
+        ASSERT_EQ(order.size(), kids.size());
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            const bool sorted = order[i - 1]->getLocalZOrder() < order[i]->getLocalZOrder() ||
+                                (order[i - 1]->getLocalZOrder() == order[i]->getLocalZOrder() &&
+                                 order[i - 1]->getOrderOfArrival() < order[i]->getOrderOfArrival());
+            ASSERT_TRUE(sorted) << "round " << round << " at " << i;
+        }
+        if (changes) {
+            auto it = std::find(order.begin(), order.end(), k);
+            ASSERT_NE(it, order.end());
+            EXPECT_TRUE(it + 1 == order.end() || (*(it + 1))->getLocalZOrder() > z);
+        }
+    }
 }
 
 TEST_F(NodeTest, RejectsNullSelfAndSecondParent) {
