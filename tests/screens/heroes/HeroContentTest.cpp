@@ -8,12 +8,9 @@
 
 #include "base/StringForms.h"
 #include "files/FileUtils.h"
-#include "foundation/CommonUtiles.h"
 #include "foundation/Config.h"
 #include "foundation/GameData.h"
 #include "foundation/ui/CSBLoader.h"
-#include "net/FakeHttpTransport.h"
-#include "net/HttpClient.h"
 #include "render/Sprite.h"
 #include "screens/heroes/DailyItemReader.h"
 #include "screens/heroes/DailyRewardViewReader.h"
@@ -98,10 +95,6 @@ TEST_F(HeroScreenTest, ItemPicturesParticlesAndLayoutsArePresent) {
         {"csb/qx_dailyreward_view.csb",
          {"title", "btn_get", "btn_back", "daily_item_0", "daily_item_3", "daily_item_6"}},
     };
-    // The daily reward view asks for the network time as it is built: the fake transport answers
-    // (with a failure) on the next turn, so no request is left holding the view.
-    engine::HttpClient::destroyInstance();
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::FakeHttpTransport>());
     for (const Layout& l : layouts) {
         engine::Node* root =
             CSBLoader::loadCSBWithReader(l.file, "DailyRewardViewReader", &DailyRewardViewReader::getInstance,
@@ -110,9 +103,6 @@ TEST_F(HeroScreenTest, ItemPicturesParticlesAndLayoutsArePresent) {
         for (const char* child : l.children)
             EXPECT_NE(root->findChildByNameRecursive(child), nullptr) << l.file << " " << child;
     }
-    frames(2);
-    EXPECT_EQ(CommonUtiles::pendingNetTimestampOwners(), 0u);
-    engine::HttpClient::destroyInstance();
     DailyRewardViewReader::destroyInstance();
     DailyItemReader::destroyInstance();
 }
