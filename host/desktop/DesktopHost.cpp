@@ -9,6 +9,8 @@
 #include "app/GameApplication.h"
 #include "audio/AudioEngine.h"
 #include "audio/SimulatedAudioBackend.h"
+#include "editor/Editor_Enter_Layer.h"
+#include "editor/MenuScene.h"
 #include "files/FileUtils.h"
 #include "host/HostBridge.h"
 #include "platform/DesktopHostStandIns.h"
@@ -88,8 +90,21 @@ int DesktopHost::start() {
 
     _app = std::make_unique<GameApplication>();
     _app->launch();
+    if (_options.editor != 0) openEditor();
     _started = true;
     return 0;
+}
+
+void DesktopHost::openEditor() {
+    engine::Scene* scene = nullptr;
+    if (_options.editor == 1) {
+        Editor_Enter_Layer::setViewId(Editor_Enter_Layer::kChoiceView);
+        scene = Editor_Enter_Layer::myCreate();
+    } else if (_options.editor == 2) {
+        scene = MenuScene::scene();
+    }
+    // Replaces the launch scene before its first frame.
+    if (scene) engine::Director::getInstance()->replaceScene(scene);
 }
 
 void DesktopHost::step(int frames) {

@@ -3,7 +3,8 @@
 // replaced by stand-ins with the store channel "desktop", a window or an offscreen view), creates
 // the application and launches it, then runs frames: paced to real time in a window, or as fast
 // as possible at a fixed 1/60 s without one. A writable folder that cannot be written is only
-// warned about: the game then runs without a save.
+// warned about: the game then runs without a save. With --editor the start-up runs as usual and
+// the chosen level editor then takes the launch screen's place.
 #pragma once
 
 #include <memory>
@@ -46,6 +47,7 @@ class DesktopHost {
 
   private:
     bool prepareWritableFolder();
+    void openEditor();
 
     DesktopOptions _options;
     std::unique_ptr<GameApplication> _app;

@@ -36,13 +36,15 @@ std::string DesktopOptions::defaultWritableDir() {
 
 std::string DesktopOptions::usage(const std::string& program) {
     return "usage: " + program +
-           " [--content DIR] [--writable DIR] [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
+           " [--content DIR] [--writable DIR] [--headless] [--frames N] [--screenshot FILE] [--size WxH]"
+           " [--editor 1|2]\n"
            "  --content DIR     content folder (default: the build's staged pack)\n"
            "  --writable DIR    folder of the save data (default: $XDG_DATA_HOME/QuorMarkinth/)\n"
            "  --headless        no window; frames of 1/60 s run without waiting (needs --frames)\n"
            "  --frames N        stop after N frames\n"
            "  --screenshot FILE after the last frame, write it as PNG (drawn offscreen; needs --frames)\n"
-           "  --size WxH        view size in pixels (default 960x640)\n";
+           "  --size WxH        view size in pixels (default 960x640)\n"
+           "  --editor 1|2      development: open the first or the second level editor after the start-up\n";
 }
 
 bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out, std::string& error) {
@@ -90,6 +92,13 @@ bool DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions&
                 error = "--size needs WIDTHxHEIGHT in pixels, not \"" + text + "\"";
                 return false;
             }
+        } else if (arg == "--editor") {
+            if (!value(text)) return false;
+            if (text != "1" && text != "2") {
+                error = "--editor needs 1 or 2, not \"" + text + "\"";
+                return false;
+            }
+            options.editor = text[0] - '0';
         } else {
             error = "unknown option \"" + arg + "\"";
             return false;

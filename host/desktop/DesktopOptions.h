@@ -1,6 +1,7 @@
 // DesktopOptions: the desktop program's command line. These are options of the host, not of
 // the game: where the content and the writable folder are, whether a window opens, how many
-// frames run, a screenshot at the end and the view size.
+// frames run, a screenshot at the end, the view size, and (for development) a level editor to
+// open in place of the launch screen.
 #pragma once
 
 #include <string>
@@ -20,6 +21,8 @@ struct DesktopOptions {
     std::string screenshot;
     int width = 960;
     int height = 640;
+    // 1 or 2: the first or the second level editor opens after the start-up; 0: the game.
+    int editor = 0;
 
     // Reads the arguments after the program name. False with `error` set for an unknown option,
     // a missing or malformed value, or a content folder that does not exist.

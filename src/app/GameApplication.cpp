@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 #include "audio/AudioEngine.h"
 #include "editor/Configuration.h"
+#include "editor/Editor_Enter_Layer.h"
 #include "foundation/AchievementData.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/Config.h"
@@ -81,8 +82,13 @@ void GameApplication::installHooks() {
     campaign.createMarketView = [](int city) -> engine::Node* { return ProChangeView::createWithType(city); };
     campaign.createSmithScene = [] { return SmithLayer::scene(); };
     campaign.createAchiveScene = [] { return AchiveLayer::scene(); };
-    // The battle makes its enemies and towers through the units' factory.
+    // The battle makes its enemies, towers and heroes through the units' factory.
     GameUnitFactory::install();
+    // The credits screen's unreachable editor code opens the first level editor.
+    campaign.createEditorScene = [](int viewId) {
+        Editor_Enter_Layer::setViewId(viewId);
+        return Editor_Enter_Layer::myCreate();
+    };
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -1,5 +1,8 @@
-// jw::Configuration: the editor's scale set from the frame size.
+// jw::Configuration: the editor's scale set from the frame size, and its hit tests.
 #include "editor/Configuration.h"
+
+#include "editor/EditorNodes.h"
+#include "scene/Node.h"
 
 namespace jw {
 
@@ -31,6 +34,26 @@ void Configuration::initConfig(const engine::Size& frameSize) {
     cliprect2 = scaled(0, 140, 820, 415);
     chipRect = scaled(100, 140, 640, 415);
     chipRect3 = scaled(100, 140, 1000, 415);
+}
+
+bool Configuration::isPoint_Hit_Rect(const engine::Vec2& point, const engine::Node* sprite) {
+    if (!sprite) return false;
+    const engine::Size size = sprite->getContentSize();
+    return EditorNodes::inCentred(point, sprite->getPosition(), size.width * minScale,
+                                  size.height * minScale);
+}
+
+bool Configuration::isPoint_Hit_Rect(const engine::Vec2& point, float x, float y, float width, float height) {
+    return EditorNodes::inCentred(point, engine::Vec2(x, y), width * minScale, height * minScale);
+}
+
+bool Configuration::isPoint_Hit_Rect(const engine::Vec2& point, float x, float y, float width, float height,
+                                     float anchorX, float anchorY) {
+    if (anchorX == 0.5f && anchorY == 0.0f)
+        return EditorNodes::inRect(point, x - width * minScale / 2, y, width * minScale, height * minScale);
+    if (anchorX == 0.5f && anchorY == 0.5f)
+        return EditorNodes::inCentred(point, engine::Vec2(x, y), width * xScale, height * yScale);
+    return false;
 }
 
 } // namespace jw

@@ -1,5 +1,6 @@
 // CommonUtiles: HTTP requests and the network-time request with its owner list.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <json/json.h>
@@ -39,12 +40,42 @@ void CommonUtiles::sendRequest(const std::string& url, const HttpCallback& callb
     engine::HttpClient::getInstance()->send(request);
 }
 
+namespace {
+
+// Keeps a request's owner retained and listed for as long as the request can still answer: the
+// reply's callback lets it go, and so does a request dropped unanswered (its callback is
+// destroyed with it), so an owner never outlives both.
+class OwnerHold {
+  public:
+    explicit OwnerHold(engine::Ref* owner) : _owner(owner) {
+        if (_owner) {
+            _owner->retain();
+            owners().push_back(_owner);
+        }
+    }
+    ~OwnerHold() { letGo(); }
+    // Releases the owner now (once); the request's copies of the callback share this hold.
+    void letGo() {
+        if (!_owner) return;
+        auto& list = owners();
+        auto it = std::find(list.begin(), list.end(), _owner);
+        if (it != list.end()) list.erase(it);
+        engine::Ref* owner = _owner;
+        _owner = nullptr;
+        owner->release();
+    }
+    OwnerHold(const OwnerHold&) = delete;
+    OwnerHold& operator=(const OwnerHold&) = delete;
+
+  private:
+    engine::Ref* _owner;
+};
+
+} // namespace
+
 void CommonUtiles::getNetTimestamp(const std::function<void(const Json::Value&)>& callback,
                                    engine::Ref* owner) {
-    if (owner) {
-        owner->retain();
-        owners().push_back(owner);
-    }
+    auto hold = std::make_shared<OwnerHold>(owner);
     std::string base = netTimeServiceUrl();
     while (!base.empty() && base.back() == '/')
         base.pop_back();
@@ -53,28 +84,22 @@ void CommonUtiles::getNetTimestamp(const std::function<void(const Json::Value&)>
                     "&format=json");
     request->setRequestType(engine::HttpRequest::Type::GET);
     request->setTag(formatString("timestamp_%ld", getLocalTimestamp()));
-    request->setResponseCallback([callback, owner](engine::HttpClient*, engine::HttpResponse* response) {
-        if (response) {
-            Json::Value result;
-            if (response->isSucceed()) {
-                Json::Value body;
-                jsonParse(response->getResponseDataString(), body);
-                result = Json::Value(Json::objectValue);
-                result["timestamp"] = 0;
-                if (jsonString(jsonMember(body, "success")) == "1")
-                    result["timestamp"] = jsonMember(jsonMember(body, "result"), "timestamp");
+    request->setResponseCallback(
+        [callback, hold](engine::HttpClient*, engine::HttpResponse* response) {
+            if (response) {
+                Json::Value result;
+                if (response->isSucceed()) {
+                    Json::Value body;
+                    jsonParse(response->getResponseDataString(), body);
+                    result = Json::Value(Json::objectValue);
+                    result["timestamp"] = 0;
+                    if (jsonString(jsonMember(body, "success")) == "1")
+                        result["timestamp"] = jsonMember(jsonMember(body, "result"), "timestamp");
+                }
+                if (callback) callback(result);
             }
-            if (callback) callback(result);
-        }
-        if (owner) {
-            auto& list = owners();
-            auto it = std::find(list.begin(), list.end(), owner);
-            if (it != list.end()) {
-                list.erase(it);
-                owner->release();
-            }
-        }
-    });
+            hold->letGo();
+        });
     engine::HttpClient::getInstance()->send(request);
 }
 

@@ -8,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "audio/AudioEngine.h"
 #include "editor/Configuration.h"
+#include "editor/Editor_Enter_Layer.h"
 #include "foundation/CommonUtiles.h"
 #include "foundation/GameTool.h"
 #include "foundation/QXAudioManager.h"
@@ -158,6 +159,14 @@ TEST_F(LaunchTest, FillsTheHooksByWhichLowerModulesReachHigherOnes) {
     ASSERT_TRUE(smith && smith->getChildrenCount() == 1 && achievements && achievements->getChildrenCount() == 1);
     EXPECT_NE(dynamic_cast<SmithLayer*>(smith->getChildren()[0]), nullptr);
     EXPECT_NE(dynamic_cast<AchiveLayer*>(achievements->getChildren()[0]), nullptr);
+    // The credits screen's editor code opens the first level editor on the view it names.
+    ASSERT_TRUE(CampaignHooks::get().createEditorScene);
+    engine::Scene* editor = CampaignHooks::get().createEditorScene(1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_FALSE(editor->getChildren().empty());
+    auto* layer = dynamic_cast<Editor_Enter_Layer*>(editor->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getView(), Editor_Enter_Layer::kChoiceView);
 }
 
 TEST_F(LaunchTest, OfferWallRewardGrantsTheReadableAmount) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/Configuration.h"
+#include "scene/Node.h"
 
 namespace {
 
@@ -45,3 +46,49 @@ TEST(JwConfiguration, ScalesOffsetsAndClipRectanglesFollowTheFrame) {
     jw::Configuration::initConfig(engine::Size(1024, 768));
     EXPECT_NEAR(jw::yOffset, 42.6667f, 1e-3f);
 }
+
+namespace {
+
+TEST(JwConfiguration, HitTestsCountEdgesAndAcceptOnlyTwoAnchors) {
+    // minScale 2 (1920 x 1280); xScale 2, yScale 2.
+    jw::Configuration::initConfig(engine::Size(1920, 1280));
+    engine::Node* sprite = engine::Node::create();
+    sprite->setContentSize(engine::Size(100, 50));
+    sprite->setPosition(300, 200);
+    const struct {
+        engine::Vec2 p;
+        bool hit;
+    } spriteCases[] = {{{200, 150}, true},  {{400, 250}, true},  {{300, 200}, true},
+                       {{199, 200}, false}, {{300, 251}, false}, {{401, 200}, false}};
+    for (const auto& c : spriteCases) {
+        EXPECT_EQ(jw::Configuration::isPoint_Hit_Rect(c.p, sprite), c.hit) << c.p.x << "," << c.p.y;
+        // The centred form with the same numbers gives the same answer.
+        EXPECT_EQ(jw::Configuration::isPoint_Hit_Rect(c.p, 300, 200, 100, 50), c.hit);
+    }
+    EXPECT_FALSE(jw::Configuration::isPoint_Hit_Rect(engine::Vec2(300, 200), nullptr));
+
+    // Anchored: (0.5, 0) stands on y; (0.5, 0.5) is sized by xScale and yScale.
+    jw::Configuration::initConfig(engine::Size(1280, 720)); // 1.3333, 1.125, min 1.125
+    const struct {
+        engine::Vec2 p;
+        float ax, ay;
+        bool hit;
+    } anchored[] = {
+        {{300, 200}, 0.5f, 0, true},
+        {{300 - 56.25f, 200 + 56.25f}, 0.5f, 0, true},
+        {{300, 199}, 0.5f, 0, false},
+        {{300, 200 + 112.5f + 1}, 0.5f, 0, false},
+        {{300 + 66.66f, 200}, 0.5f, 0.5f, true},
+        {{300 + 67.0f, 200}, 0.5f, 0.5f, false},
+        {{300, 200 + 56.25f}, 0.5f, 0.5f, true},
+        {{300, 200 + 57.0f}, 0.5f, 0.5f, false},
+        {{300, 200}, 0, 0, false},
+        {{300, 250}, 0.5f, 1, false},
+        {{300, 150}, 0.5f, 1, false},
+    };
+    for (const auto& c : anchored)
+        EXPECT_EQ(jw::Configuration::isPoint_Hit_Rect(c.p, 300, 200, 100, 100, c.ax, c.ay), c.hit)
+            << c.p.x << "," << c.p.y << " anchor " << c.ax << "," << c.ay;
+}
+
+} // namespace

@@ -83,6 +83,24 @@ TEST_F(NetRequestsTest, NetworkTimeReplies) {
     EXPECT_EQ(fake->requests().back().url, timeUrl());
 }
 
+TEST_F(NetRequestsTest, NetworkTimeOwnerIsLetGoWhenItsRequestIsDroppedUnanswered) {
+    // No answer is scripted: the request stays pending until the client goes.
+    auto* owner = engine::Array::create();
+    owner->retain();
+    const unsigned before = owner->getReferenceCount();
+    int calls = 0;
+    {
+        engine::AutoreleasePool requestPool; // the request is then held by the client alone
+        CommonUtiles::getNetTimestamp([&](const Json::Value&) { ++calls; }, owner);
+    }
+    EXPECT_EQ(owner->getReferenceCount(), before + 1);
+    engine::HttpClient::destroyInstance();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(owner->getReferenceCount(), before);
+    EXPECT_EQ(CommonUtiles::pendingNetTimestampOwners(), 0u);
+    owner->release();
+}
+
 TEST_F(NetRequestsTest, DevelopmentRefreshWritesOnlyBareFileNames) {
     GameData* data = openFreshSave();
     ASSERT_EQ(data->herosInfo()->count(), 26);

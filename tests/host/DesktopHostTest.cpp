@@ -9,6 +9,8 @@
 #include "GameResetSupport.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopOptions.h"
+#include "editor/Editor_Enter_Layer.h"
+#include "editor/MenuScene.h"
 #include "foundation/GameData.h"
 #include "scene/Device.h"
 #include "scene/Director.h"
@@ -37,6 +39,10 @@ TEST(DesktopOptions, ParsesHostOptionsAndRefusesBadOnes) {
         {{"--size", "0x640"}, false, "--size"},
         {{"--content", tmp.file("missing")}, false, "content folder"},
         {{"--screenshot", ""}, false, "--screenshot"},
+        {{"--editor", "1"}, true, ""},
+        {{"--editor", "3"}, false, "--editor"},
+        {{"--editor", "01"}, false, "--editor"},
+        {{"--editor"}, false, "needs a value"},
     };
     for (const OptionCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -61,6 +67,9 @@ TEST(DesktopOptions, ParsesHostOptionsAndRefusesBadOnes) {
         << "a relative screenshot is taken from the current folder";
     EXPECT_EQ(options.writableDir, tmp.dir());
     EXPECT_EQ(options.contentDir, std::string(QX_DEFAULT_CONTENT_DIR));
+    EXPECT_EQ(options.editor, 0);
+    ASSERT_TRUE(DesktopOptions::parse({"--editor", "2"}, options, error));
+    EXPECT_EQ(options.editor, 2);
 }
 
 TEST(DesktopOptions, WritableFolderFollowsTheDataHome) {
@@ -143,6 +152,34 @@ TEST_F(HostStartTest, TakesTheDeviceLanguageFromLang) {
     EXPECT_TRUE(host.writable());
     EXPECT_EQ(engine::Device::getCurrentLanguageCode(), "ja");
     EXPECT_TRUE(std::filesystem::exists(tmp.file("userData.db")));
+}
+
+TEST_F(HostStartTest, TheEditorOptionOpensALevelEditorInPlaceOfTheLaunchScreen) {
+    const struct {
+        int editor;
+        bool first;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        testsupport::resetGameSingletons();
+        DesktopOptions options = headless(tmp.dir());
+        options.editor = c.editor;
+        DesktopHost host(options);
+        ASSERT_EQ(host.start(), 0);
+        host.step(3);
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
+        ASSERT_FALSE(scene->getChildren().empty());
+        engine::Node* shown = scene->getChildren().front();
+        if (c.first) {
+            auto* editor = dynamic_cast<Editor_Enter_Layer*>(shown);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->getView(), Editor_Enter_Layer::kChoiceView);
+        } else {
+            EXPECT_NE(dynamic_cast<MenuScene*>(shown), nullptr);
+        }
+        EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), 1u);
+    }
 }
 
 } // namespace

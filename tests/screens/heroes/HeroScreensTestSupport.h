@@ -25,6 +25,8 @@
 #include "input/EventDispatcher.h"
 #include "input/InputInjector.h"
 #include "loaders/LayoutLoader.h"
+#include "net/FakeHttpTransport.h"
+#include "net/HttpClient.h"
 #include "render/SpriteFrameCache.h"
 #include "render/TextureCache.h"
 #include "scene/Director.h"
@@ -49,9 +51,14 @@ class HeroScreenTest : public savetest::SaveDataTest {
         director->tick(0);
         injector = std::make_unique<engine::InputInjector>(director->getEventDispatcher());
         FoundationHooks::setAudio(&recorder);
+        // Screens that ask the network (the daily view's time request) get a transport that
+        // answers only what a test scripts.
+        engine::HttpClient::destroyInstance();
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<engine::FakeHttpTransport>());
     }
 
     void TearDown() override {
+        engine::HttpClient::destroyInstance();
         FoundationHooks::setAudio(nullptr);
         injector.reset();
         ToastView::clear();
