@@ -109,4 +109,34 @@ TEST_F(MovePlaceTest, WithoutStopsItStaysAndAPauseStopsTheLeg) {
     EXPECT_GT(p->getPositionX(), at.x);
 }
 
+// The battle as the platforms' handler: a platform that sets off leaves a hero that can no longer
+// reach its stand point standing where it is (kind 1 platforms are not part of the routes).
+TEST(MovePlaceBattleTest, APlatformThatSetsOffStopsAHeroCutOffFromItsStandPoint) {
+    BattleHarness h(BattleHarness::inert());
+    h.useSmallBattle();
+    ASSERT_NE(h.start(), nullptr);
+    ASSERT_TRUE(h.runToBattle());
+    battletest::FakeHero* hero = h.hero();
+    ASSERT_NE(hero, nullptr);
+    const struct {
+        MovePlaceType type;
+        engine::Vec2 stand;
+        int state;
+    } table[] = {{kMovePlaceCarrier, {100, 100}, 0},
+                 {kMovePlaceCarrier, {600, 600}, 3},
+                 {kMovePlaceNoCarry, {100, 100}, 3}};
+    for (const auto& row : table) {
+        MovePlace* p = MovePlace::create(h.layer);
+        p->setContentSize(engine::Size(100, 60));
+        p->setPlaceType(row.type);
+        p->setPosition(engine::Vec2(1700, 1000));
+        hero->standPoint = row.stand;
+        hero->controlState = 3;
+        h.layer->placeLaunched(p);
+        h.layer->placeMoved(p);
+        EXPECT_EQ(hero->controlState, row.state) << row.stand.x << " " << row.type;
+        p->release();
+    }
+}
+
 } // namespace
