@@ -18,6 +18,9 @@ and label "E0".."E16" (7 pale, 14 winged), each tower kind its own shape, colour
 - animation/flyShadow.png, lighting.png, lightingPt.png, array-0..2.png, junuArray-0..2.png
   (arrows and bolts point left: their shooters turn them by 180 degrees).
 - image/godNumber.png (990 x 100, the digits 0-9 in cells of 99 x 100) unless already made.
+- particle/<name>.plist for the enemies' own effects, written over the placeholder art's: small
+  hit sparks restarted on each hit ("attack-buff", "hero-attack-1..3"), burning, poison and frost
+  while those statuses last, and the finite bursts of entering, leaving and dying.
 - the battle HUD's sheet group 17 drawn again with the units' frames in it: the range ring
   "attackRange" (a round ring on a square frame, scaled to twice a range), the element icons
   "hud_tower_jin" .. "hud_tower_tu" and the flag icon "extern_state_qizhi" (small, lettered), and
@@ -373,6 +376,37 @@ def write_towers(default):
 
 # ---- projectiles, bolts and the rest -----------------------------------------------------------
 
+# Enemy particles: name -> (loops, overrides of qxart.write_particle).
+ENEMY_PARTICLES = {
+    "attack-buff": (False, dict(maxParticles=10, duration=0.15, particleLifespan=0.3, particleLifespanVariance=0.1,
+                                speed=90.0, startColorRed=1.0, startColorGreen=0.9, startColorBlue=0.4)),
+    "hero-attack-1": (False, dict(maxParticles=10, duration=0.15, particleLifespan=0.3, startColorRed=1.0,
+                                  startColorGreen=0.4, startColorBlue=0.3)),
+    "hero-attack-2": (False, dict(maxParticles=10, duration=0.15, particleLifespan=0.3, startColorRed=0.4,
+                                  startColorGreen=0.6, startColorBlue=1.0)),
+    "hero-attack-3": (False, dict(maxParticles=10, duration=0.15, particleLifespan=0.3, startColorRed=0.9,
+                                  startColorGreen=0.9, startColorBlue=0.9)),
+    "enemy-fire": (False, dict(maxParticles=14, duration=1.0, particleLifespan=0.5, angle=90.0, angleVariance=20.0,
+                               speed=50.0, startColorRed=1.0, startColorGreen=0.5, startColorBlue=0.1)),
+    "enemy-poison": (False, dict(maxParticles=12, duration=1.0, particleLifespan=0.6, angle=90.0, angleVariance=40.0,
+                                 speed=30.0, startColorRed=0.4, startColorGreen=0.9, startColorBlue=0.2)),
+    "froze": (True, dict(maxParticles=10, particleLifespan=0.6, speed=15.0, startColorRed=0.7, startColorGreen=0.9,
+                         startColorBlue=1.0)),
+    "enemy-enter": (False, dict(maxParticles=16, duration=0.3, particleLifespan=0.4)),
+    "enemy-exit": (False, dict(maxParticles=16, duration=0.3, particleLifespan=0.4)),
+    "die": (False, dict(maxParticles=16, duration=0.3, particleLifespan=0.5, angle=90.0, angleVariance=30.0)),
+    "enemy-die": (False, dict(maxParticles=20, duration=0.3, particleLifespan=0.5, speed=90.0)),
+    "boss-die": (False, dict(maxParticles=40, duration=0.5, particleLifespan=0.7, speed=140.0)),
+}
+
+
+def write_particles(default):
+    folder = os.path.join(default, "particle")
+    qxart.write_dot_texture(folder)
+    for name, (loops, overrides) in sorted(ENEMY_PARTICLES.items()):
+        qxart.write_particle(folder, name, loops, **overrides)
+
+
 def write_pictures(default):
     anim = os.path.join(default, "animation")
     os.makedirs(anim, exist_ok=True)
@@ -419,6 +453,7 @@ ELEMENT_ICONS = {"hud_tower_jin": ("JIN", (230, 200, 60, 255)), "hud_tower_mu": 
 
 
 def hud_frame(name):
+    """The units' own frames of the HUD group; None for the others (the placeholder tiles)."""
     if name == "attackRange":
         return qxart.ring_tile(200, (255, 250, 220, 230), 5, 40)
     if name in ELEMENT_ICONS:
@@ -430,13 +465,12 @@ def hud_frame(name):
         return qxart.Canvas(40, 6, BLACK).rect(1, 1, 38, 4, (90, 20, 20, 255))
     if name == "health-i":
         return qxart.Canvas(38, 4, (60, 220, 60, 255))
-    w, h = base.SIZES.get(name, (64, 64))
-    return qxart.label_tile(name, w, h, base.LABELS.get(name))
+    return None
 
 
 def write_hud_group(default):
-    sheets, names = base.GROUPS[HUD_GROUP]
-    qxart.write_group(os.path.join(default, "image"), sheets, names, hud_frame, base.SHEET_WIDTH)
+    qxart.redraw_groups(os.path.join(default, "image"), base.GROUPS, [HUD_GROUP], hud_frame, base.SIZES,
+                        base.LABELS, base.SHEET_WIDTH)
 
 
 def main():
@@ -447,6 +481,7 @@ def main():
     write_enemies(default)
     write_towers(default)
     write_pictures(default)
+    write_particles(default)
     write_hud_group(default)
     with open(os.path.join(default, ".unit_art"), "w") as f:
         f.write("ok\n")

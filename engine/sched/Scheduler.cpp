@@ -40,7 +40,18 @@ Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
 void Scheduler::dropIfEmpty(void* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
-    if (it->second.timers.empty() && !it->second.update) _targets.erase(it);
+    if (it->second.timers.empty() && !it->second.update) {
+        _targets.erase(it);
+        ++_eraseSerial;
+    }
+}
+
+Scheduler::Target* Scheduler::current(const void* target, Target*& entry, uint64_t& seen) {
+    if (seen != _eraseSerial) {
+        entry = findTarget(target);
+        seen = _eraseSerial;
+    }
+    return entry;
 }
 
 // ---- Timers ------------------------------------------------------------------------------
@@ -159,6 +170,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         entry->update.reset();
     }
     _targets.erase(target);
+    ++_eraseSerial;
 }
 
 void Scheduler::unscheduleAll() {
@@ -170,6 +182,7 @@ void Scheduler::unscheduleAll() {
     _targets.clear();
     _updates.clear();
     _orderList.clear();
+    ++_eraseSerial;
 }
 
 // ---- Pausing -----------------------------------------------------------------------------
@@ -193,7 +206,8 @@ void Scheduler::performFunctionInEngineThread(std::function<void()> work) {
 
 // ---- Stepping ------------------------------------------------------------------------------
 
-bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target) {
+bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target, Target*& entry,
+                          uint64_t& seen) {
     auto fire = [&](double fireDt) -> bool {
         std::shared_ptr<Callback> cb = timer->callback; // survives a re-schedule inside the call
         timer->firing = true;
@@ -204,13 +218,13 @@ bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* 
         if (timer->rearmed) return false; // starts over on a later frame
         ++timer->timesFired;
         if (timer->repeat != REPEAT_FOREVER && timer->timesFired > timer->repeat) {
-            if (Target* entry = findTarget(target)) removeTimer(*entry, timer);
+            if (Target* now = current(target, entry, seen)) removeTimer(*now, timer);
             dropIfEmpty(target);
             return false;
         }
         // A callback that pauses its own target stops the catch-up.
-        const Target* entry = findTarget(target);
-        return entry && !entry->paused;
+        const Target* now = current(target, entry, seen);
+        return now && !now->paused;
     };
 
     timer->elapsed += dt;
@@ -261,20 +275,30 @@ void Scheduler::update(float dt) {
 
     // Timers: targets in registration order. The order list drops the targets that went (or
     // whose address a newer target took) on the way.
-    std::vector<std::pair<uint64_t, void*>> order;
+    // Entries found here stay valid until an entry is erased (growth does not move them).
+    struct Due {
+        uint64_t order;
+        void* target;
+        Target* entry;
+    };
+    std::vector<Due> order;
     order.reserve(_orderList.size());
     std::size_t kept = 0;
     for (const auto& [targetOrder, target] : _orderList) {
-        const Target* entry = findTarget(target);
+        Target* entry = findTarget(target);
         if (!entry || entry->order != targetOrder) continue;
         _orderList[kept++] = {targetOrder, target};
-        if (!entry->timers.empty()) order.emplace_back(targetOrder, const_cast<void*>(target));
+        if (!entry->timers.empty()) order.push_back({targetOrder, const_cast<void*>(target), entry});
     }
     _orderList.resize(kept);
+    const uint64_t listed = _eraseSerial;
     std::vector<std::shared_ptr<Timer>> many;
-    for (const auto& [targetOrder, target] : order) {
-        Target* entry = findTarget(target);
-        if (!entry || entry->order != targetOrder || entry->paused) continue;
+    for (const Due& due : order) {
+        const uint64_t targetOrder = due.order;
+        void* target = due.target;
+        Target* entry = due.entry;
+        uint64_t seen = listed;
+        if (!current(target, entry, seen) || entry->order != targetOrder || entry->paused) continue;
         // A snapshot of the target's timers (most have one: no list is copied for it).
         const std::shared_ptr<Timer>* first = nullptr;
         std::size_t count = entry->timers.size();
@@ -289,9 +313,9 @@ void Scheduler::update(float dt) {
         for (std::size_t i = 0; i < count; ++i) {
             const std::shared_ptr<Timer>& t = first[i];
             if (t->removed || t->addedInUpdate == serial) continue;
-            const Target* now = findTarget(target);
+            const Target* now = current(target, entry, seen);
             if (!now || now->order != targetOrder || now->paused) break;
-            stepTimer(t, scaled, target);
+            stepTimer(t, scaled, target, entry, seen);
         }
     }
 

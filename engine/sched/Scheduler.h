@@ -122,14 +122,18 @@ class Scheduler {
     const Target* findTarget(const void* target) const;
     Target& targetFor(void* target, bool paused);
     void dropIfEmpty(void* target);
-    // Runs one timer for this frame; returns false once the timer ended by itself.
-    bool stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target);
+    // Runs one timer for this frame; returns false once the timer ended by itself. `entry` is
+    // the target's entry as of erase serial `seen` (found again when an entry was erased since).
+    bool stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target, Target*& entry, uint64_t& seen);
+    Target* current(const void* target, Target*& entry, uint64_t& seen);
     void removeTimer(Target& entry, const std::shared_ptr<Timer>& timer);
 
     std::unordered_map<const void*, Target> _targets;
     // (order, target) of every target in registration order; entries of gone targets are dropped
     // by the next update.
     std::vector<std::pair<uint64_t, const void*>> _orderList;
+    // Counts the erasures of target entries: an entry found while it stood still is still valid.
+    uint64_t _eraseSerial = 0;
     std::vector<std::shared_ptr<Update>> _updates; // kept sorted by (priority, order)
     uint64_t _orderCounter = 0;
     uint64_t _updateSerial = 0;
