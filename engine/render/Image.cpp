@@ -155,7 +155,10 @@ bool Image::initWithImageData(const unsigned char* data, std::size_t size) {
     if (size > static_cast<std::size_t>(INT32_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* loaded = IMG_LoadTyped_RW(rw, 1, fmt == Format::PNG ? "PNG" : "JPG");
+    // The format's own loader: the generic one guesses from magic bytes anywhere it looks and
+    // would hand a checked JPEG that happens to contain "<svg" to the SVG reader.
+    SDL_Surface* loaded = fmt == Format::PNG ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
         log(LogLevel::Warning, "image", std::string("decoder refused the body: ") + IMG_GetError());
         return false;

@@ -78,6 +78,25 @@ TEST_F(ImageTest, JpegDecodesAndTruncatedJpegIsRejected) {
     EXPECT_TRUE(near(img.pixel(16, 8), Color4B(200, 40, 40, 255), 12));
     Image cut;
     EXPECT_FALSE(cut.initWithImageData(jpg.data(), jpg.size() * 2 / 3));
+
+}
+
+TEST_F(ImageTest, BodyTakenForJpegIsNeverDecodedAsAnotherFormat) {
+    // Start marker, a comment holding a whole drawing in another format, a 4x4 frame header, a
+    // segment running past the end and the end marker: a JPEG by its header, a broken one by its
+    // segments. It must be refused, not drawn from the text inside it.
+    std::string drawing = "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                          "<rect width='4' height='4' fill='#00ff00'/></svg>";
+    drawing.resize(0x0101 - 2, ' ');
+    std::vector<unsigned char> body = {0xFF, 0xD8, 0xFF, 0xFE, 0x01, 0x01};
+    body.insert(body.end(), drawing.begin(), drawing.end());
+    const unsigned char frame[] = {0xFF, 0xC0, 0x00, 0x0B, 0x08, 0x00, 0x04, 0x00, 0x04, 0x01, 0x01, 0x11, 0x00};
+    body.insert(body.end(), frame, frame + sizeof frame);
+    const unsigned char overrun[] = {0xFF, 0xE1, 0x7F, 0xFF, 0x00, 0x00, 0xFF, 0xD9};
+    body.insert(body.end(), overrun, overrun + sizeof overrun);
+    Image img;
+    EXPECT_FALSE(img.initWithImageData(body.data(), body.size()));
+    EXPECT_EQ(img.getWidth(), 0);
 }
 
 TEST_F(ImageTest, TextureCacheKeysByPathAndByGivenKey) {
