@@ -171,7 +171,11 @@ void GameTutorialLayer::showStencilWithFocusPt(const engine::Vec2& worldPoint, e
     if (!show) return;
     engine::ui::Widget* finger = TutorialManager::touchFingerNode(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            if (_callbackSet && _callback) _callback(sender, type);
+            if (!_callbackSet || !_callback) return;
+            // A step run by the callback may set the next step's callback: the running one is
+            // a copy, so that it outlives its replacement.
+            const Callback run = _callback;
+            run(sender, type);
         });
     if (!finger) return;
     finger->setPosition(convertToNodeSpace(worldPoint));
