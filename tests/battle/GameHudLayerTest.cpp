@@ -129,8 +129,13 @@ TEST_F(HudTest, PauseBoxRunsAtNormalSpeedAndClosingItGivesTheSpeedBack) {
     EXPECT_FALSE(hud->isPauseBoxOpen());
     EXPECT_EQ(h.layer->getGameState(), kGameStateRunning);
     EXPECT_EQ(hud->getDimCover()->getOpacity(), 0);
-    hud->pauseBoxEvent(box, PauseBox::kEventHidden);
-    EXPECT_EQ(box->getParent(), nullptr);
+    // The box's hide animation ends with its "hidden" event: the box leaves and the chosen
+    // speed comes back.
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    h.frames(60);
+    EXPECT_EQ(hud->getPauseBox(), nullptr);
+    for (engine::Node* child : hud->getChildren())
+        EXPECT_EQ(dynamic_cast<PauseBox*>(child), nullptr) << "the box has left the HUD";
     EXPECT_FLOAT_EQ(timeScale(), 2.0f);
 }
 

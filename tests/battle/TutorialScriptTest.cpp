@@ -242,11 +242,14 @@ TEST_F(TutorialRunTest, BattleZeroTeachesTowersUpgradesAnEarlyWaveTheSpeedAndThe
     EXPECT_TRUE(skill->isTutorial());
     ASSERT_TRUE(until([&] { return skill->getDrum() != nullptr; }, 10));
     EXPECT_TRUE(showsLine(0, 10));
-    const auto standing = enemies();
+    // Kept alive past their deaths, which take them off the map.
+    std::vector<engine::RefPtr<FakeEnemy>> standing;
+    for (FakeEnemy* e : enemies())
+        standing.emplace_back(e);
     ASSERT_FALSE(standing.empty());
     tapFinger();
     ASSERT_TRUE(until([&] { return !hud->getChildByName(GameHudLayer::kSkillLayerName); }, 30));
-    for (FakeEnemy* e : standing)
+    for (const auto& e : standing)
         EXPECT_EQ(e->state, FakeEnemy::kDead);
     EXPECT_EQ(h.layer->getDamageRecords().at(-2), 19800 * static_cast<int>(standing.size()));
     EXPECT_TRUE(hud->getPlayerSkill()->isInPause()); // as the skill leaves it
