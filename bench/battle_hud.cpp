@@ -1,26 +1,24 @@
 // The cost of the battle HUD in a drawn battle frame: the map of a shipped level (chapter map 1,
-// battle 2) on the battle harness with the real enemies and towers (GameUnitFactory; heroes are
-// the harness's doubles), six towers built and two waves of ten walking, drawn by the software
-// renderer at 960 x 640 with the game's own HUD, tutorial overlay and menus; in the same run the
-// same battle without a HUD. Both runs see the same frames (seeded draws, fixed steps). Prints
-// milliseconds per frame for both (the median of 100-frame blocks, the lowest of the
-// repetitions) and their ratio, with / without.
+// battle 2) on the battle harness with the real enemies, towers and heroes (GameUnitFactory), six
+// towers built and two waves of ten walking, drawn by the software renderer at 960 x 640 with the
+// game's own HUD, tutorial overlay and menus; in the same run the same battle without a HUD. Both
+// runs see the same frames (seeded draws, fixed steps). Prints milliseconds of the thread's CPU
+// time per frame for both (the median of 100-frame blocks, the lowest of the repetitions) and
+// their ratio, with / without.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "BattleHarness.h"
+#include "FrameBlocks.h"
+#include "UnitsFactory.h"
 #include "battle/BattleTower.h"
 #include "battle/TowerPlace.h"
 #include "render/RenderSetup.h"
-#include "units/GameUnitFactory.h"
 
 namespace {
 
@@ -30,17 +28,7 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kBlock = 100;
 constexpr int kTowers = 6;
 
-// Enemies and towers from the units, heroes (and the rest) from the doubles.
-class UnitsFactory : public battletest::FakeUnitFactory {
-  public:
-    BattleEnemy* creatWithType(int type) override {
-        return GameUnitFactory::getInstance()->creatWithType(type);
-    }
-    BattleTower* createTower(int id, int lv) override {
-        return GameUnitFactory::getInstance()->createTower(id, lv);
-    }
-};
-UnitsFactory gUnits;
+battletest::UnitsFactory gUnits;
 
 std::map<std::string, double> gMsPerFrame;
 
@@ -89,21 +77,13 @@ void BM_DrawnBattleFrame(benchmark::State& state, bool withHud) {
         return;
     }
     h.frames(10);
-    std::vector<double> blocks;
-    double seconds = 0;
-    int inBlock = 0;
+    FrameBlocks timing(kBlock);
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = FrameBlocks::threadSeconds();
         h.director->tick(kDt);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        if (++inBlock == kBlock) {
-            blocks.push_back(seconds * 1000.0 / kBlock);
-            seconds = 0;
-            inBlock = 0;
-        }
+        timing.add(FrameBlocks::threadSeconds() - t0);
     }
-    std::sort(blocks.begin(), blocks.end());
-    const double ms = blocks.empty() ? 0.0 : blocks[blocks.size() / 2];
+    const double ms = timing.medianMs();
     const std::string name = withHud ? "with" : "without";
     auto it = gMsPerFrame.find(name);
     if (it == gMsPerFrame.end() || ms < it->second) gMsPerFrame[name] = ms;
