@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Writes the content tables under content/default/data/ from the small plans below:
 enemyInfo, heroInfo, towerInfo, mapInfo, proInfo and cityMapInfo (XML property lists, root
-arrays of dictionaries found by "tag"). Run it by hand after changing a plan; the outputs are
-committed. Integers are written as <integer>, fractions as <real>, ids compared as text as
-<integer> as well.
+arrays of dictionaries found by "tag"), barrierInfo (a dictionary keyed by barrier kind) and
+victory_chest_reward.json (the victory boxes' honour and weight tables). Run it by hand after
+changing a plan; the outputs are committed. Integers are written as <integer>, fractions as
+<real>, ids compared as text as <integer> as well.
 
 Usage: gen_data_tables.py [content dir]   (default: the repository's content/)
 """
+import json
 import os
 import sys
 from xml.sax.saxutils import escape
@@ -90,6 +92,50 @@ def item_entry(tag, grade, itype):
     return entry
 
 
+# Barrier kinds 0..66: how many tower places' worth of hit points (x 10000) and death gold
+# (x 200) each stands for, 1..5, rising with the kind; kind 6 (the tutorial's) is the lightest.
+BARRIER_KINDS = 67
+
+
+def barrier_hold(kind):
+    return 1 + kind // 14
+
+
+# Victory boxes: honour base and growth, the spread, and per box (preset) the weights of honour
+# ("mer") and of items by grade ("pro_<grade>"), by chapter map. Later maps shift weight from
+# honour to better items; every preset's weights sum to 1.
+CHEST_BASE = {"base_mer": 50, "map_ratio": 0.1, "difficult_ratio": 0.5, "floating": 0.2}
+CHEST_PRESETS = [
+    {"mer": 70, "pro_0": 25, "pro_1": 5},
+    {"mer": 50, "pro_0": 30, "pro_1": 15, "pro_2": 5},
+    {"mer": 30, "pro_1": 40, "pro_2": 20, "pro_3": 10},
+]
+
+
+def chest_weights(m, preset):
+    """Percent weights of a preset on map m: every two maps move 2 points from honour to the
+    best grade of the preset (grade 4 joins on the last preset from map 6)."""
+    w = dict(CHEST_PRESETS[preset])
+    shift = min(2 * (m // 2), w["mer"] - 10)
+    w["mer"] -= shift
+    best = max(k for k in w if k != "mer")
+    if preset == 2 and m >= 6:
+        w["pro_4"] = shift // 2
+        w[best] += shift - shift // 2
+    else:
+        w[best] += shift
+    return {k: round(v / 100.0, 2) for k, v in sorted(w.items())}
+
+
+def write_chest_rewards(path):
+    doc = dict(CHEST_BASE)
+    doc["probability"] = {str(m): {"preset_%d" % p: chest_weights(m, p) for p in range(3)}
+                          for m in range(CHAPTERS)}
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, indent=1, sort_keys=True)
+        f.write("\n")
+
+
 # ---- plist writing ----
 
 def plist_value(v, indent):
@@ -161,6 +207,10 @@ def main():
                "battles": [{"tag": str(t), "mapfile": f"cmap_{c}_{t}.tmx"} for t in range(CITY_CHALLENGES)]}
               for c in range(3)]
     write_plist(os.path.join(data, "cityMapInfo.plist"), cities)
+
+    write_plist(os.path.join(data, "barrierInfo.plist"),
+                {str(k): {"place_hold": str(barrier_hold(k))} for k in range(BARRIER_KINDS)})
+    write_chest_rewards(os.path.join(data, "victory_chest_reward.json"))
     return 0
 
 

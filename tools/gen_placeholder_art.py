@@ -96,6 +96,9 @@ GROUPS = {
     31: (["language_images"], ["lang_btn_menu", "lang_btn_select"]),
 }
 
+# The reward box's lock plate and padlock (victory screen).
+GROUPS[18][1].extend(["gv_box_lock", "gv_lock"])
+
 # Sizes that layouts, hit boxes or content rules depend on; every other frame is 64 x 64.
 SIZES = {
     "finger0": (60, 80), "finger1": (60, 80), "alertBtn": (171, 69), "alertBg": (480, 330),
@@ -135,6 +138,13 @@ for _name in rng("bs_qizhi", 0, 4):
     SIZES[_name] = (64, 90)
 for _name in rng("bs_box", 0, 5):
     SIZES[_name] = (96, 80)
+# Battle flow screens: the button plate's pressed state, the victory grades and share icon, the
+# pause box's slider track, its frame and its thumbs.
+SIZES.update({
+    "pb_btn_0_s": (140, 52), "pb_score_c": (110, 110), "pb_score_b": (110, 110), "pb_score_a": (110, 110),
+    "pb_score_s": (110, 110), "pb_weixin": (40, 40), "pause_sliderPower": (232, 18), "pause_sliderBg": (250, 34),
+    "pause_music": (50, 70), "pause_voice": (50, 70),
+})
 for _name in ["pb_proBg", "pb_proBg_s", "pb_proBg_mask"] + rng("pb_proBg_", 0, 4):
     SIZES[_name] = (74, 74)
 for _name in [n for n in GROUPS[0][1] if n.startswith("pb_flag_")]:
@@ -193,6 +203,11 @@ LABELS = {
 LABELS.update({"ms_way_segment%d" % i: "ROAD %d" % (i + 1) for i in range(10)})
 LABELS.update({"bs_qizhi%d" % i: "WON%d" % i for i in range(5)})
 LABELS.update({"bs_box%d" % i: "CHEST%d" % i for i in range(6)})
+# Battle flow screens: plates without a label of their own, the grades, the share icon, thumbs.
+LABELS.update({
+    "pb_btn_0_s": "", "pb_score_c": "C", "pb_score_b": "B", "pb_score_a": "A", "pb_score_s": "S", "pb_weixin": "WX",
+    "pause_sliderPower": "", "pause_sliderBg": "", "pause_music": "MUS", "pause_voice": "SFX",
+})
 
 
 def frame_canvas(name):

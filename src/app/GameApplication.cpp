@@ -3,6 +3,8 @@
 
 #include "app/AppSettings.h"
 #include "audio/AudioEngine.h"
+#include "battle/screens/BattleNeighbours.h"
+#include "battle/screens/GameLoadingView.h"
 #include "editor/Configuration.h"
 #include "editor/Editor_Enter_Layer.h"
 #include "foundation/AchievementData.h"
@@ -27,9 +29,13 @@
 #include "scene/Device.h"
 #include "scene/Director.h"
 #include "scene/GLView.h"
+#include "scene/Scene.h"
+#include "screens/campaign/BattleSelectLayer.h"
 #include "screens/campaign/CampaignHooks.h"
+#include "screens/campaign/HelpLayer.h"
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/LeaderboarderLayer.h"
+#include "screens/campaign/NestLayer.h"
 #include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/EquipLayer.h"
 #include "screens/heroes/HeroSelectLayer.h"
@@ -41,7 +47,14 @@
 
 namespace {
 constexpr int kBackKeyListenerPriority = 1;
+
+// The item card of a slot that takes every touch and closes on one.
+engine::Node* closingItemCard(int slot) {
+    ProInfoView* card = ProInfoView::createWithSlotId(slot);
+    if (card) card->setTouchEnable(true);
+    return card;
 }
+} // namespace
 
 void GameApplication::initGLContextAttrs() {
     engine::GLContextAttrs attrs;
@@ -71,24 +84,41 @@ void GameApplication::installHooks() {
     // The campaign screens open the hero, equipment and reward screens and the item card through
     // these.
     CampaignHooks& campaign = CampaignHooks::get();
-    campaign.createProInfoView = [](int slot) -> engine::Node* {
-        ProInfoView* card = ProInfoView::createWithSlotId(slot);
-        if (card) card->setTouchEnable(true);
-        return card;
-    };
+    campaign.createProInfoView = &closingItemCard;
     campaign.createEquipScene = [] { return EquipLayer::scene(); };
     campaign.createHeroSelectScene = [] { return HeroSelectLayer::scene(); };
     campaign.createShopView = []() -> engine::Node* { return ShopView::create(); };
     campaign.createMarketView = [](int city) -> engine::Node* { return ProChangeView::createWithType(city); };
     campaign.createSmithScene = [] { return SmithLayer::scene(); };
     campaign.createAchiveScene = [] { return AchiveLayer::scene(); };
-    // The battle makes its enemies, towers and heroes through the units' factory.
-    GameUnitFactory::install();
     // The credits screen's unreachable editor code opens the first level editor.
     campaign.createEditorScene = [](int viewId) {
         Editor_Enter_Layer::setViewId(viewId);
         return Editor_Enter_Layer::myCreate();
     };
+    campaign.createBattleLoadingScene = [] { return GameLoadingView::scene(); };
+    installBattleNeighbours();
+    // The battle makes its units through the units' factory, which also gives it the pickups.
+    GameUnitFactory::install();
+}
+
+void GameApplication::installBattleNeighbours() {
+    // The battle's way home: a city screen, its interstitial mark, then its challenge box or
+    // its name plate.
+    BattleNeighbours::setCityScene(
+        [](int city, bool interstitial, BattleNeighbours::CityOpening opening) -> engine::Scene* {
+            NestLayer* screen = NestLayer::createWithCity(city);
+            engine::Scene* scene = screen ? engine::Scene::create() : nullptr;
+            if (!scene) return nullptr;
+            screen->showInterstitialOnEnter = interstitial;
+            scene->addChild(screen);
+            if (opening == BattleNeighbours::kCityChallengeBox) screen->showYaMen();
+            if (opening == BattleNeighbours::kCityFlag) screen->showCityFlag();
+            return scene;
+        });
+    BattleNeighbours::setBattleSelectScene([] { return BattleSelectLayer::scene(); });
+    BattleNeighbours::setHelpScene([] { return HelpLayer::scene(); });
+    BattleNeighbours::setItemCard(&closingItemCard);
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -145,7 +175,8 @@ void GameApplication::offerWallReward(const StringMap& reward) {
     // beyond the integer range grants nothing (the toast still tells the player).
     const int amount = vnAdsManagerCC::rewardPointAmount(reward);
     GameData::shareData()->earnMer(amount);
-    ToastView::createText(CommonUtiles::formatString(Config::localString("get_honor_alert").c_str(), amount), 2.0f);
+    ToastView::createText(CommonUtiles::formatString(Config::localString("get_honor_alert").c_str(), amount),
+                          2.0f);
 }
 
 void GameApplication::backKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event*) {

@@ -39,4 +39,7 @@ class GameApplication : public engine::Application {
   private:
     // Routes the foundation's and the bridges' hooks to the services above them.
     static void installHooks();
+    // Routes the battle's way out (city, battle selection, help book, item card) to the
+    // campaign and hero screens.
+    static void installBattleNeighbours();
 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sqlite3.h>
+
 #include "base/Array.h"
 #include "base/Dictionary.h"
 #include "base/Log.h"
@@ -61,9 +63,57 @@ GameData::~GameData() {
 
 bool GameData::init() {
     getDb();
+    dropExtenCache();
+    return true;
+}
+
+void GameData::dropExtenCache() {
     for (const char* member : {"mapExten", "cMapExten", "proExten", "TowerExten", "heroExten"})
         _extenCache[member] = Json::Value(Json::objectValue);
+}
+
+// ---- write transactions ----
+
+GameData::Transaction::Transaction(GameData* data) : _data(data) {
+    PersistProxy* db = data ? data->getDb() : nullptr;
+    if (!db) return;
+    if (sqlite3_get_autocommit(db->getConnection()) == 0) {
+        _nested = true;
+        return;
+    }
+    if (db->excute("BEGIN IMMEDIATE") != 0) {
+        engine::log(engine::LogLevel::Error, "save", "a write transaction could not begin");
+        return;
+    }
+    _db = db;
+    _db->retain();
+    _open = true;
+}
+
+GameData::Transaction::~Transaction() {
+    if (_open) rollback();
+}
+
+bool GameData::Transaction::commit() {
+    if (_nested) return true;
+    if (!_open) return false;
+    if (_db->excute("COMMIT") != 0) {
+        engine::log(engine::LogLevel::Error, "save", "a write transaction could not be committed");
+        rollback();
+        return false;
+    }
+    _open = false;
+    ENGINE_SAFE_RELEASE_NULL(_db);
     return true;
+}
+
+void GameData::Transaction::rollback() {
+    if (!_open) return;
+    _open = false;
+    _db->excute("ROLLBACK");
+    ENGINE_SAFE_RELEASE_NULL(_db);
+    // The parsed columns may hold writes the file no longer has.
+    if (_data) _data->dropExtenCache();
 }
 
 GameData* GameData::instanceIfAny() {

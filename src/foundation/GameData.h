@@ -33,6 +33,33 @@ class GameData : public engine::Ref {
     // Store capacity per item type.
     static constexpr int kStoreCapacityPerType = 96;
 
+    // One write transaction on the save connection for the life of the object: BEGIN IMMEDIATE
+    // when it is made, COMMIT by commit(), ROLLBACK when it ends without one (the parsed JSON
+    // columns are then read again from the file). Made while another transaction is open it
+    // leaves that one in charge and does nothing; without a connection it does nothing and
+    // commit() is false. So a group of writes lands in the file whole or not at all.
+    class Transaction {
+      public:
+        explicit Transaction(GameData* data);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // True when this object began the transaction (false when nested or without a save).
+        bool isOpen() const { return _open; }
+        // Commits the writes made since the start; true when they are in the file (nested: true,
+        // the outer transaction decides). A failed commit rolls back.
+        bool commit();
+        // Drops the writes made since the start.
+        void rollback();
+
+      private:
+        GameData* _data;
+        PersistProxy* _db = nullptr; // retained while open
+        bool _open = false;
+        bool _nested = false;
+    };
+
     static GameData* shareData();
     static GameData* getInstance() { return shareData(); }
     // Deletes the singleton (closing the database). Tests use it to start clean.
@@ -241,6 +268,8 @@ class GameData : public engine::Ref {
     engine::Dictionary* firstRow(const std::string& select);
     // The cached exten of a row (parsed on first use) under cache member `member` / `id`.
     Json::Value& cachedExten(const char* member, const std::string& id, engine::Dictionary* row);
+    // Forgets every parsed JSON column, so the next read parses the file's text again.
+    void dropExtenCache();
     engine::Array* loadTable(engine::Array*& slot, const char* file);
     void releaseTables();
     int nextTag(const char* table);

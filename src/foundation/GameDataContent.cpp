@@ -226,21 +226,24 @@ bool GameData::runFirstStart(const std::string& path) {
     if (!db) return fail("the copy " + part + " does not open");
     firstRunStep("opened");
 
-    // One transaction: the starting rows are there all together or not at all.
-    bool ok = db->excute("BEGIN IMMEDIATE") == 0;
-    data->updateHeroData(25, "unlock", "1");
-    data->updateHeroData(4, "unlock", "1");
-    data->updateHeroData(11, "unlock", "1");
-    data->updateHeroData(25, "isselect", "1");
-    data->updateHeroData(4, "isselect", "2");
-    data->updateHeroData(11, "isselect", "2");
-    firstRunStep("line-up");
-    if (StoryRecordsHook* stories = FoundationHooks::stories()) stories->storyDataInit();
-    firstRunStep("stories");
-    ok = ok && db->excute("COMMIT") == 0;
-    if (!ok) {
-        db->excute("ROLLBACK");
-        return fail("the starting rows cannot be written to " + part);
+    {
+        // One transaction: the starting rows are there all together or not at all.
+        Transaction rows(data);
+        bool ok = rows.isOpen();
+        data->updateHeroData(25, "unlock", "1");
+        data->updateHeroData(4, "unlock", "1");
+        data->updateHeroData(11, "unlock", "1");
+        data->updateHeroData(25, "isselect", "1");
+        data->updateHeroData(4, "isselect", "2");
+        data->updateHeroData(11, "isselect", "2");
+        firstRunStep("line-up");
+        if (StoryRecordsHook* stories = FoundationHooks::stories()) stories->storyDataInit();
+        firstRunStep("stories");
+        ok = ok && rows.commit();
+        if (!ok) {
+            rows.rollback();
+            return fail("the starting rows cannot be written to " + part);
+        }
     }
     firstRunStep("committed");
 

@@ -2,7 +2,9 @@
 #include "units/GameUnitFactory.h"
 
 #include "battle/BattleParts.h"
+#include "units/BuffPro.h"
 #include "units/Enemy.h"
+#include "units/StaticEnemy.h"
 #include "units/Tower.h"
 #include "units/heroes/Hero.h"
 
@@ -13,6 +15,11 @@ GameUnitFactory* GameUnitFactory::getInstance() {
 
 void GameUnitFactory::install() {
     BattleParts::setUnitFactory(getInstance());
+    BuffPro::install();
+}
+
+BattleBarrier* GameUnitFactory::createBarrier(int id) {
+    return StaticEnemy::create(id);
 }
 
 BattleEnemy* GameUnitFactory::creatWithType(int type) {

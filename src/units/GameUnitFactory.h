@@ -1,8 +1,8 @@
 // GameUnitFactory: the battle's unit factory over the unit classes: enemies by type
-// (Enemy::creatWithType), towers by kind and level (Tower::create) and heroes by type
-// (Hero::create). Kinds of units built elsewhere (route arrows, barriers) give null here until
-// their classes are added.
-// install() registers it as the battle's factory.
+// (Enemy::creatWithType), barriers by kind (StaticEnemy::create), towers by kind and level
+// (Tower::create) and heroes by type (Hero::create). Kinds of units built elsewhere (route
+// arrows) give null here until their classes are added.
+// install() registers it as the battle's factory, and the pickups as the battle's drops.
 #pragma once
 
 #include "battle/BattleUnitFactory.h"
@@ -15,7 +15,7 @@ class GameUnitFactory : public BattleUnitFactory {
 
     BattleEnemy* creatWithType(int type) override;
     BattleEnemy* createPreWalk() override { return nullptr; }
-    BattleBarrier* createBarrier(int) override { return nullptr; }
+    BattleBarrier* createBarrier(int id) override;
     BattleTower* createTower(int id, int lv) override;
     BattleHero* createHero(int type) override;
     void loadHeroImage(int type) override;

@@ -14,6 +14,13 @@ RoleSprite* RoleSprite::createWithSpriteFrameName(const std::string& name, BaseR
     return s;
 }
 
+RoleSprite* RoleSprite::create(const std::string& file, BaseRole* owner) {
+    RoleSprite* s =
+        engine::finishCreateWith(new RoleSprite(), [&](RoleSprite* r) { return r->initWithFile(file); });
+    if (s) s->_owner = owner;
+    return s;
+}
+
 void RoleSprite::changed() {
     if (_owner) _owner->roleSpriteChanged();
 }

@@ -14,6 +14,8 @@ class RoleSprite : public engine::Sprite {
   public:
     // A sprite showing the named frame for `owner` (not retained); null when the frame is missing.
     static RoleSprite* createWithSpriteFrameName(const std::string& name, BaseRole* owner);
+    // A sprite showing the image file for `owner` (not retained); null when the file is missing.
+    static RoleSprite* create(const std::string& file, BaseRole* owner);
 
     void setOwner(BaseRole* owner) { _owner = owner; }
 

@@ -7,6 +7,8 @@
 #include "app/AppSettings.h"
 #include "app/GameApplication.h"
 #include "audio/AudioEngine.h"
+#include "battle/screens/BattleNeighbours.h"
+#include "battle/screens/GameLoadingView.h"
 #include "editor/Configuration.h"
 #include "editor/Editor_Enter_Layer.h"
 #include "foundation/CommonUtiles.h"
@@ -24,6 +26,7 @@
 #include "screens/campaign/CampaignHooks.h"
 #include "screens/campaign/LaunchLayer.h"
 #include "screens/campaign/MenuLayer.h"
+#include "screens/campaign/NestLayer.h"
 #include "screens/heroes/AchiveLayer.h"
 #include "screens/heroes/ProChangeView.h"
 #include "screens/heroes/ProInfoView.h"
@@ -167,6 +170,45 @@ TEST_F(LaunchTest, FillsTheHooksByWhichLowerModulesReachHigherOnes) {
     auto* layer = dynamic_cast<Editor_Enter_Layer*>(editor->getChildren().front());
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->getView(), Editor_Enter_Layer::kChoiceView);
+}
+
+TEST_F(LaunchTest, FillsTheBattlesWayOutToTheCityTheBattleSelectionTheHelpBookAndTheItemCard) {
+    launch();
+    director()->tick(0);
+    auto cityOf = [](engine::Scene* scene) -> NestLayer* {
+        if (!scene) return nullptr;
+        for (engine::Node* child : scene->getChildren())
+            if (auto* city = dynamic_cast<NestLayer*>(child)) return city;
+        return nullptr;
+    };
+    const struct {
+        bool interstitial;
+        BattleNeighbours::CityOpening opening;
+        bool challengeBox;
+    } cases[] = {{true, BattleNeighbours::kCityChallengeBox, true},
+                 {false, BattleNeighbours::kCityFlag, false},
+                 {true, BattleNeighbours::kCityPlain, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opening);
+        engine::RefPtr<engine::Scene> scene(BattleNeighbours::cityScene(0, c.interstitial, c.opening));
+        NestLayer* city = cityOf(scene.get());
+        ASSERT_NE(city, nullptr);
+        EXPECT_EQ(city->getCity(), 0);
+        EXPECT_EQ(city->showInterstitialOnEnter, c.interstitial);
+        EXPECT_EQ(city->isPopBoxShowing(), c.challengeBox);
+    }
+    EXPECT_NE(BattleNeighbours::battleSelectScene(), nullptr);
+    EXPECT_NE(BattleNeighbours::helpScene(), nullptr);
+    const int place = GameTool::addNewProToStore(0, false);
+    auto* card = dynamic_cast<ProInfoView*>(BattleNeighbours::itemCard(GameData::shareData()->getProSlotInStoreByTag(place)));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isTouchEnable());
+    engine::Scene* loading = CampaignHooks::call(CampaignHooks::get().createBattleLoadingScene);
+    ASSERT_NE(loading, nullptr);
+    bool loadingView = false;
+    for (engine::Node* child : loading->getChildren())
+        loadingView = loadingView || dynamic_cast<GameLoadingView*>(child) != nullptr;
+    EXPECT_TRUE(loadingView);
 }
 
 TEST_F(LaunchTest, OfferWallRewardGrantsTheReadableAmount) {

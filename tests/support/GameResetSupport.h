@@ -8,6 +8,7 @@
 #include "audio/AudioEngine.h"
 #include "base/Random.h"
 #include "base/Ref.h"
+#include "battle/screens/BattleNeighbours.h"
 #include "editor/Configuration.h"
 #include "files/FileUtils.h"
 #include "files/UserDefault.h"
@@ -67,6 +68,7 @@ inline void resetGameSingletons() {
     FoundationHooks::setAudio(nullptr);
     resetBridges();
     CampaignHooks::resetForTests();
+    BattleNeighbours::reset();
     engine::HostBridge::resetForTests();
     engine::TextureArchiveKey::resetForTests();
     engine::NotificationCenter::destroyInstance();

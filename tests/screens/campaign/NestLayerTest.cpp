@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "CampaignTestSupport.h"
+#include "OnlineConfigSupport.h"
 #include "base/Array.h"
 #include "host/HostBridge.h"
 #include "input/NotificationCenter.h"
-#include "net/FakeHttpTransport.h"
 #include "net/HttpClient.h"
 #include "platform/KTPlayCache.h"
 #include "platform/OnlineConfigManager.h"
@@ -97,18 +97,8 @@ class NestLayerTest : public CampaignTest {
             if (static_cast<CityRole*>(r)->isVisible()) out.push_back(static_cast<CityRole*>(r));
         return out;
     }
-    // Loads the online configuration from a fresh scripted answer.
     void useConfig(const std::string& document) {
-        OnlineConfigManager::resetForTests();
-        auto transport = std::make_unique<engine::FakeHttpTransport>();
-        engine::FakeHttpAnswer answer;
-        answer.body = document;
-        transport->script(OnlineConfigManager::documentUrl(), answer);
-        engine::HttpClient::getInstance()->setTransport(std::move(transport));
-        OnlineConfigManager::getInstance()->loadData("", nullptr);
-        for (int i = 0; i < 10 && OnlineConfigManager::getInstance()->isLoading(); ++i)
-            frames(1);
-        EXPECT_FALSE(OnlineConfigManager::getInstance()->getConfig().isNull());
+        testsupport::useOnlineConfig(document, [this] { frames(1); });
     }
     std::size_t adsShown() const {
         std::size_t n = 0;
