@@ -2,29 +2,32 @@
 // unit's own logic, actions, timers and the scene walk of the no-drawing renderer) on the
 // battle harness, for three loads measured in the same run:
 //   - empty: the battle with its controlled hero only (the baseline);
-//   - heavy: 300 enemies on their routes, 40 towers, 12 heroes and 600 projectiles;
+//   - heavy: 300 enemies on their routes, 40 towers, 12 fighting heroes (two of them in area
+//     skills: an aura that pulses and an area that slows and hits) and 600 projectiles;
 //   - double: the heavy load twice over on a map twice as wide (same density).
-// Prints milliseconds of the thread's CPU time per frame for each (the median of 200-frame
-// blocks, the lowest of five repetitions) and the ratios double / heavy and heavy / empty; then the heavy and double loads
-// once more without any renderer (the units' figure: schedules and actions, no drawing) and
-// their ratio.
+// Prints microseconds of the thread's CPU time per frame for each (the median of 200-frame
+// blocks, the lowest of five repetitions) and the ratios double / heavy and heavy / empty; then
+// the heavy and double loads once more without any renderer (the units' figure: schedules and
+// actions, no drawing) and their ratio.
 //
-// Enemies and towers are the real units (GameUnitFactory), heroes the harness's doubles (the
-// heroes' own classes take their place when they come); projectiles are real through bullets on
-// long flights, each scanning the enemy list through the enemy index every frame. The load is
-// put in place before the timed frames and kept steady outside them: enemies that died or
-// reached the castle and projectiles that hit or ended are replaced between timed frames; the
-// battle is held in its running state, with no wave started.
+// Enemies, towers and heroes are the real units (GameUnitFactory); heroes stand along a route and
+// fight the enemies passing them; projectiles are real through bullets on long flights, each
+// scanning the enemy list through the enemy index every frame. The load is put in place before
+// the timed frames and kept steady outside them: enemies that died or reached the castle and
+// projectiles that hit or ended are replaced, and the two area skills started again when they
+// end, between timed frames; the battle is held in its running state, with no wave started.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
 #include "BattleHarness.h"
+#include "UnitsFactory.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleHero.h"
 #include "battle/BattleParts.h"
@@ -33,7 +36,9 @@
 #include "render/RenderSetup.h"
 #include "units/Bullet.h"
 #include "units/Enemy.h"
-#include "units/GameUnitFactory.h"
+#include "units/heroes/Hero.h"
+#include "units/heroes/Hero_10.h"
+#include "units/heroes/Skill_ch.h"
 
 namespace {
 
@@ -74,13 +79,7 @@ MapPlan benchMap(int copies) {
     return m;
 }
 
-// Enemies and towers from the units, heroes (and the rest) from the doubles.
-class UnitsFactory : public battletest::FakeUnitFactory {
-  public:
-    BattleEnemy* creatWithType(int type) override { return GameUnitFactory::getInstance()->creatWithType(type); }
-    BattleTower* createTower(int id, int lv) override { return GameUnitFactory::getInstance()->createTower(id, lv); }
-};
-UnitsFactory gUnits;
+battletest::UnitsFactory gUnits;
 
 void installFactory(BattleHarness&) {
     BattleParts::setUnitFactory(&gUnits);
@@ -97,11 +96,32 @@ engine::Node* makeProjectile() {
     return b;
 }
 
-// The load's own nodes, so that what leaves can be replaced.
+// The load's own nodes, so that what leaves can be replaced, and the heroes of the area skills.
 struct Steady {
     std::vector<engine::RefPtr<engine::Node>> enemies, projectiles;
+    std::vector<engine::RefPtr<Hero>> auras;
+    std::vector<std::pair<engine::RefPtr<Hero_10>, engine::RefPtr<Skill_ch>>> areas;
 };
 Steady gSteady;
+
+// The middle route of a copy (route 1 of its four) at x: it rises from 480 to 620 and back.
+float routeY(float x) {
+    const float local = std::fmod(x, 1920.0f);
+    return local < 960 ? 480 + 140 * local / 960 : 620 - 140 * (local - 960) / 940;
+}
+
+// Keeps a hero's area skill going: the aura (type 9) fired again when it has ended, the slowing
+// area (type 10) placed again on the route in front of its hero when the last one has gone.
+void keepSkillsGoing() {
+    for (auto& h : gSteady.auras)
+        if (!h->getChildByName("sprite_skill") && h->getControlState() != HeroControl::kSkill)
+            h->prepareSkill();
+    for (auto& [hero, area] : gSteady.areas) {
+        if (area && area->getParent()) continue;
+        const float x = hero->getPositionX() + 40;
+        area = hero->ch(engine::Vec2(x, routeY(x)));
+    }
+}
 
 // Puts `copies` heavy loads on the running battle.
 void populate(BattleHarness& h, int copies) {
@@ -132,15 +152,24 @@ void populate(BattleHarness& h, int copies) {
             map->addChild(node, static_cast<int>(10000 - node->getPositionY()));
             layer->getTowers()->addObject(node);
         }
-        // The controlled hero is the first of the first copy.
-        for (int i = c == 0 ? 1 : 0; i < kHeroes; ++i) {
-            BattleHero* hero = factory->createHero(i % 26);
+        // Heroes of types 0-11 stand beside the middle route; the controlled hero (the line-up's)
+        // takes the first place of the first copy.
+        for (int i = 0; i < kHeroes; ++i) {
+            const float x = x0 + 150 + 140 * i;
+            Hero* hero = nullptr;
+            if (c == 0 && i == 0)
+                hero = dynamic_cast<Hero*>(layer->currentHero());
+            else
+                hero = dynamic_cast<Hero*>(factory->createHero(i % 26));
             if (!hero) continue;
-            engine::Node* node = hero->asNode();
-            node->setPosition(x0 + 150 + 140 * i, 640);
-            map->addChild(node);
+            hero->setPosition(x, routeY(x) + 30);
+            if (!hero->getParent()) {
+                map->addChild(hero, static_cast<int>(10000 - hero->getPositionY()));
+                layer->getHeroHouses()->addObject(battletest::FakeHouse::create(hero));
+            }
             hero->standCurrentPoint();
-            layer->getHeroHouses()->addObject(battletest::FakeHouse::create(node));
+            if (hero->getType() == 9) gSteady.auras.emplace_back(hero);
+            if (auto* area = dynamic_cast<Hero_10*>(hero)) gSteady.areas.emplace_back(area, nullptr);
         }
         for (int i = 0; i < kProjectiles; ++i) {
             engine::Node* p = makeProjectile();
@@ -155,6 +184,7 @@ void populate(BattleHarness& h, int copies) {
 // (the battle's frame logic takes the old one out of its list), a fresh projectile where each
 // one that left had started.
 void keepSteady(BattleHarness& h) {
+    keepSkillsGoing();
     GameLayer* layer = h.layer;
     BattleUnitFactory* factory = BattleParts::unitFactory();
     for (std::size_t i = 0; i < gSteady.enemies.size(); ++i) {
@@ -231,6 +261,10 @@ void BM_BattleFrame(benchmark::State& state, Load load) {
     state.counters["enemies"] = double(h.layer->getEnemys()->count());
     state.counters["nodes"] = double(BattleHarness::visibleNodes(h.scene));
     state.counters["projectiles"] = double(gSteady.projectiles.size());
+    int heroes = 0;
+    for (engine::Node* n : h.layer->getTiledMap()->getChildren())
+        heroes += dynamic_cast<Hero*>(n) != nullptr;
+    state.counters["heroes"] = double(heroes);
     if (h.layer->getGameState() != kGameStateRunning)
         state.SkipWithError("the battle left its running state");
     gSteady = Steady();
@@ -264,12 +298,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double empty = gMsPerFrame["empty"], heavy = gMsPerFrame["heavy"], twice = gMsPerFrame["double"];
-    std::printf("battle frame: empty %.4f ms, heavy %.4f ms, double %.4f ms\n", empty, heavy, twice);
+    std::printf("battle frame: empty %.1f us, heavy %.1f us, double %.1f us\n", empty * 1000, heavy * 1000,
+                twice * 1000);
     if (heavy > 0 && empty > 0)
         std::printf("ratios: double / heavy %.2f, heavy / empty %.2f\n", twice / heavy, heavy / empty);
     const double unitsHeavy = gMsPerFrame["units heavy"], unitsTwice = gMsPerFrame["units double"];
-    std::printf("units frame (schedules and actions, no drawing): heavy %.4f ms, double %.4f ms\n", unitsHeavy,
-                unitsTwice);
+    std::printf("units frame (schedules and actions, no drawing): heavy %.1f us, double %.1f us\n",
+                unitsHeavy * 1000, unitsTwice * 1000);
     if (unitsHeavy > 0) std::printf("ratio: double / heavy %.2f\n", unitsTwice / unitsHeavy);
     return 0;
 }

@@ -167,12 +167,15 @@ def area(t, stem, n, radius, anchor=(0.5, 0.5), above=0, scale=1.0, count=1):
     col = hero_colour(t)
     cv = qxart.Canvas(w, h)
     if above:
-        cv.rect(cx - r * 0.3, cy - r - above, r * 0.6, above + r, col[:3] + (110,))
-    cv.disc(cx, cy, r - 1, col[:3] + (50 + 20 * (n % 3),))
+        cv.rect(cx - r * 0.3, cy - r - above, r * 0.6, above + r, col[:3] + (70,))
+    # A light fill, so that the units under the area stay legible.
+    cv.disc(cx, cy, r - 1, col[:3] + (22 + 8 * (n % 3),))
     cv.ring(cx, cy, r - 1, qxart.darker(col), 4).ring(cx, cy, r - 3, col, 2)
+    # The label sits in the ring's lower part, leaving its middle (where the units stand) clear.
     label = "%d %s%d" % (t, stem.upper(), n)
-    cv.text_centered(label, BLACK, cx=cx + 1, cy=cy + 1, box=(int(r * 1.4), int(r * 0.8)))
-    cv.text_centered(label, WHITE, cx=cx, cy=cy, box=(int(r * 1.4), int(r * 0.8)))
+    ly = cy + r * 0.62
+    cv.text_centered(label, BLACK, cx=cx + 1, cy=ly + 1, box=(int(r * 1.1), int(r * 0.32)))
+    cv.text_centered(label, WHITE, cx=cx, cy=ly, box=(int(r * 1.1), int(r * 0.32)))
     return cv
 
 

@@ -211,7 +211,7 @@ class Hero : public BaseRole, public BattleHero, protected HeroWorld {
     void showIdleAnimate();
     void stopIdleAnimate();
     // Stops walking and delivering; full opacity, visible, idle.
-    void stand();
+    void stand() override;
     void hideFootCircle();
     void updateBuffShow();
     void showGetBuffEffect(bool on);

@@ -13,14 +13,9 @@
 #include "units/heroes/HeroSkillGeometry.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_1::~Hero_1() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_1::init() {
     if (!initAsType(1)) return false;
-    makeSkillAnimations("lk-%s-", 4, getAttackFre() * 0.25f, &upS, &downS, &rightS);
+    makeSkillAnimate("lk-%s-", 4, getAttackFre() * 0.25f);
     return true;
 }
 

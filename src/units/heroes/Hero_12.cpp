@@ -10,14 +10,9 @@
 #include "units/heroes/HeroSkillGeometry.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_12::~Hero_12() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_12::init() {
     if (!initAsType(12)) return false;
-    makeSkillAnimations("ly-%s-", 3, getAttackFre() / 3.0f, &upS, &downS, &rightS);
+    makeSkillAnimate("ly-%s-", 3, getAttackFre() / 3.0f);
     return true;
 }
 
@@ -70,7 +65,7 @@ float Hero_12::getFindRange() {
 engine::Animate* Hero_12::getAttackAnimate() {
     if (skillOn) {
         if (roleSprite) roleSprite->setAnchorPoint(skillAnchor);
-        return directionAnimate(upS, downS, rightS);
+        return getSkillAnimate();
     }
     if (roleSprite) roleSprite->setAnchorPoint(ownAnchor);
     return Hero::getAttackAnimate();

@@ -1,11 +1,10 @@
 // Hero_12: for 15 + L s a ranged mode (range 300) whose attacks fire fans of five piercing bolts.
 #pragma once
 
-#include "units/heroes/Hero.h"
+#include "units/heroes/SkillAnimateHero.h"
 
-class Hero_12 : public Hero {
+class Hero_12 : public SkillAnimateHero {
   public:
-    ~Hero_12() override;
     bool init() override;
     void skillBegin() override;
     void skillEnd(engine::Node* sender) override;
@@ -18,18 +17,11 @@ class Hero_12 : public Hero {
     void privateAttack() override;
     // damage x (0.5 + 0.05 L).
     virtual float skillDamage();
-    virtual engine::Animate* getUpSAnimate() { return upS; }
-    virtual void setUpSAnimate(engine::Animate* a) { keep(upS, a); }
-    virtual engine::Animate* getDownSAnimate() { return downS; }
-    virtual void setDownSAnimate(engine::Animate* a) { keep(downS, a); }
-    virtual engine::Animate* getRightSAnimate() { return rightS; }
-    virtual void setRightSAnimate(engine::Animate* a) { keep(rightS, a); }
     // The cast frame: the mode starts.
     void fd();
     bool isSkillOn() const { return skillOn; }
 
   private:
-    engine::Animate *upS = nullptr, *downS = nullptr, *rightS = nullptr;
     bool skillOn = false;
     engine::Vec2 skillAnchor{0.5f, 0.238f};
 };

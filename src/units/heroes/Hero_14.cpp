@@ -6,14 +6,9 @@
 #include "units/Enemy.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_14::~Hero_14() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_14::init() {
     if (!initAsType(14)) return false;
-    makeSkillAnimations("mdc-%s-", 8, getAttackFre() * 0.125f, &upS, &downS, &rightS);
+    makeSkillAnimate("mdc-%s-", 8, getAttackFre() * 0.125f);
     return true;
 }
 
@@ -40,7 +35,7 @@ float Hero_14::getDamage() {
 }
 
 engine::Animate* Hero_14::getAttackAnimate() {
-    return active ? directionAnimate(upS, downS, rightS) : Hero::getAttackAnimate();
+    return active ? getSkillAnimate() : Hero::getAttackAnimate();
 }
 
 void Hero_14::playAttackSound() {

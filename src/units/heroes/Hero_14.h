@@ -2,11 +2,10 @@
 // harmless one-second dizziness on its enemy.
 #pragma once
 
-#include "units/heroes/Hero.h"
+#include "units/heroes/SkillAnimateHero.h"
 
-class Hero_14 : public Hero {
+class Hero_14 : public SkillAnimateHero {
   public:
-    ~Hero_14() override;
     bool init() override;
     void skillBegin() override;
     float getDamage() override;
@@ -15,16 +14,9 @@ class Hero_14 : public Hero {
     void playAttackSound() override;
     // damage x (0.5 + 0.05 L); the skill does not use it.
     virtual float skillDamage();
-    virtual engine::Animate* getUpSAnimate() { return upS; }
-    virtual void setUpSAnimate(engine::Animate* a) { keep(upS, a); }
-    virtual engine::Animate* getDownSAnimate() { return downS; }
-    virtual void setDownSAnimate(engine::Animate* a) { keep(downS, a); }
-    virtual engine::Animate* getRightSAnimate() { return rightS; }
-    virtual void setRightSAnimate(engine::Animate* a) { keep(rightS, a); }
     void end();
     bool isActive() const { return active; }
 
   private:
-    engine::Animate *upS = nullptr, *downS = nullptr, *rightS = nullptr;
     bool active = false;
 };

@@ -13,14 +13,9 @@ namespace {
 constexpr int kExpiryTag = 555;
 }
 
-Hero_16::~Hero_16() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_16::init() {
     if (!initAsType(16)) return false;
-    makeSkillAnimations("rxr-%s-", 5, getAttackFre() / 5.0f, &upS, &downS, &rightS);
+    makeSkillAnimate("rxr-%s-", 5, getAttackFre() / 5.0f);
     return true;
 }
 
@@ -81,7 +76,7 @@ bool Hero_16::canAttack(Enemy* enemy) {
 }
 
 engine::Animate* Hero_16::getAttackAnimate() {
-    return ranged ? directionAnimate(upS, downS, rightS) : Hero::getAttackAnimate();
+    return ranged ? getSkillAnimate() : Hero::getAttackAnimate();
 }
 
 void Hero_16::privateAttack() {

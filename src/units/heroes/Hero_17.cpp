@@ -8,14 +8,9 @@
 #include "units/Baffle.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_17::~Hero_17() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_17::init() {
     if (!initAsType(17)) return false;
-    makeSkillAnimations("rxw-%s-", 4, getAttackFre() * 0.25f, &upS, &downS, &rightS);
+    makeSkillAnimate("rxw-%s-", 4, getAttackFre() * 0.25f);
     listenForTouches([this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); }, nullptr,
                      [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
     return true;
@@ -47,7 +42,7 @@ void Hero_17::end() {
 void Hero_17::cast() {
     setMotionState(HeroControl::kSkillAnimation);
     playSkillAnimation(
-        directionAnimate(upS, downS, rightS), 0.0f, [this] { roadblock(); }, true);
+        getSkillAnimate(), 0.0f, [this] { roadblock(); }, true);
     hideSkillAlert();
 }
 

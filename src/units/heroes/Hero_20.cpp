@@ -13,14 +13,9 @@
 #include "units/heroes/HeroSkillGeometry.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_20::~Hero_20() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_20::init() {
     if (!initAsType(20)) return false;
-    makeSkillAnimations("ws-%s-", 4, getAttackFre() * 0.25f, &upS, &downS, &rightS);
+    makeSkillAnimate("ws-%s-", 4, getAttackFre() * 0.25f);
     return true;
 }
 
@@ -55,7 +50,7 @@ float Hero_20::getFindRange() {
 }
 
 engine::Animate* Hero_20::getAttackAnimate() {
-    return skillOn ? directionAnimate(upS, downS, rightS) : Hero::getAttackAnimate();
+    return skillOn ? getSkillAnimate() : Hero::getAttackAnimate();
 }
 
 void Hero_20::privateAttack() {

@@ -2,11 +2,10 @@
 // hit up to five enemies in a box ahead.
 #pragma once
 
-#include "units/heroes/Hero.h"
+#include "units/heroes/SkillAnimateHero.h"
 
-class Hero_20 : public Hero {
+class Hero_20 : public SkillAnimateHero {
   public:
-    ~Hero_20() override;
     bool init() override;
     void skillBegin() override;
     void skillEnd(engine::Node* sender) override;
@@ -17,15 +16,8 @@ class Hero_20 : public Hero {
     float getFindRange() override;
     engine::Animate* getAttackAnimate() override;
     void privateAttack() override;
-    virtual engine::Animate* getUpSAnimate() { return upS; }
-    virtual void setUpSAnimate(engine::Animate* a) { keep(upS, a); }
-    virtual engine::Animate* getDownSAnimate() { return downS; }
-    virtual void setDownSAnimate(engine::Animate* a) { keep(downS, a); }
-    virtual engine::Animate* getRightSAnimate() { return rightS; }
-    virtual void setRightSAnimate(engine::Animate* a) { keep(rightS, a); }
     bool isSkillOn() const { return skillOn; }
 
   private:
-    engine::Animate *upS = nullptr, *downS = nullptr, *rightS = nullptr;
     bool skillOn = false;
 };

@@ -6,13 +6,13 @@
 #include "units/heroes/HeroSkillTable.h"
 
 Hero_21::~Hero_21() {
-    for (engine::Animate** a : {&upS, &downS, &rightS, &upSK, &downSK, &rightSK, &upSI, &downSI, &rightSI})
+    for (engine::Animate** a : {&upSK, &downSK, &rightSK, &upSI, &downSI, &rightSI})
         releaseAnimate(*a);
 }
 
 bool Hero_21::init() {
     if (!initAsType(21)) return false;
-    makeSkillAnimations("yz-%s-", 4, 0.15f, &upS, &downS, &rightS, "s");
+    makeSkillAnimate("yz-%s-", 4, 0.15f);
     makeSkillAnimations("yz-%s-", 4, getAttackFre() * 0.25f, &upSK, &downSK, &rightSK, "sk");
     makeSkillAnimations("yz-%s-", 4, 0.2f, &upSI, &downSI, &rightSI, "si");
     return true;

@@ -3,9 +3,9 @@
 // the cool-down.
 #pragma once
 
-#include "units/heroes/Hero.h"
+#include "units/heroes/SkillAnimateHero.h"
 
-class Hero_21 : public Hero {
+class Hero_21 : public SkillAnimateHero {
   public:
     ~Hero_21() override;
     bool init() override;
@@ -17,12 +17,6 @@ class Hero_21 : public Hero {
     engine::Animate* getWalkAnimate() override;
     engine::Animate* getAttackAnimate() override;
     engine::Animate* getIdleAnimate() override;
-    virtual engine::Animate* getUpSAnimate() { return upS; }
-    virtual void setUpSAnimate(engine::Animate* a) { keep(upS, a); }
-    virtual engine::Animate* getDownSAnimate() { return downS; }
-    virtual void setDownSAnimate(engine::Animate* a) { keep(downS, a); }
-    virtual engine::Animate* getRightSAnimate() { return rightS; }
-    virtual void setRightSAnimate(engine::Animate* a) { keep(rightS, a); }
     virtual engine::Animate* getUpSKAnimate() { return upSK; }
     virtual void setUpSKAnimate(engine::Animate* a) { keep(upSK, a); }
     virtual engine::Animate* getDownSKAnimate() { return downSK; }
@@ -43,7 +37,6 @@ class Hero_21 : public Hero {
     // The heavy animation of the direction (right mirrored for left; none for another value).
     engine::Animate* heavyOf(engine::Animate* up, engine::Animate* down, engine::Animate* right);
 
-    engine::Animate *upS = nullptr, *downS = nullptr, *rightS = nullptr;
     engine::Animate *upSK = nullptr, *downSK = nullptr, *rightSK = nullptr;
     engine::Animate *upSI = nullptr, *downSI = nullptr, *rightSI = nullptr;
     bool heavy = false;

@@ -7,14 +7,9 @@
 #include "units/heroes/HeroSkillTable.h"
 #include "units/heroes/ZQSkill.h"
 
-Hero_23::~Hero_23() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_23::init() {
     if (!initAsType(23)) return false;
-    makeSkillAnimations("zq-%s-", 4, 0.15f, &upS, &downS, &rightS);
+    makeSkillAnimate("zq-%s-", 4, 0.15f);
     listenForTouches([this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); }, nullptr,
                      [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); });
     return true;
@@ -49,8 +44,7 @@ void Hero_23::onTouchEnded(engine::Touch* touch, engine::Event*) {
 
 void Hero_23::shoot() {
     setMotionState(HeroControl::kSkillAnimation);
-    playSkillAnimation(directionAnimate(upS, downS, rightS), std::min(minAttackAnimationDuration(), 0.5f),
-                       [this] { skill(); });
+    playSkillAnimation(getSkillAnimate(), std::min(minAttackAnimationDuration(), 0.5f), [this] { skill(); });
 }
 
 void Hero_23::skill() {

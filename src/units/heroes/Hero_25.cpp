@@ -13,14 +13,12 @@
 #include "units/heroes/HeroSkillTable.h"
 
 Hero_25::~Hero_25() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
     if (moveWays) moveWays->release();
 }
 
 bool Hero_25::init() {
     if (!initAsType(25)) return false;
-    makeSkillAnimations("dz-%s-", 4, 0.15f, &upS, &downS, &rightS);
+    makeSkillAnimate("dz-%s-", 4, 0.15f);
     moveWays = engine::Array::create();
     moveWays->retain();
     return true;
@@ -37,8 +35,8 @@ void Hero_25::skillBegin() {
 }
 
 void Hero_25::shoot() {
-    playSkillAnimation(directionAnimate(upS, downS, rightS),
-                       std::min(minAttackAnimationDuration(), getAttackFre()), [this] { skill(); });
+    playSkillAnimation(getSkillAnimate(), std::min(minAttackAnimationDuration(), getAttackFre()),
+                       [this] { skill(); });
 }
 
 void Hero_25::skill() {

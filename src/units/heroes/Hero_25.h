@@ -3,23 +3,17 @@
 // on and the routes split there, touch handlers without a listener).
 #pragma once
 
-#include "units/heroes/Hero.h"
+#include "units/heroes/SkillAnimateHero.h"
 
 namespace engine {
 class Array;
 }
 
-class Hero_25 : public Hero {
+class Hero_25 : public SkillAnimateHero {
   public:
     ~Hero_25() override;
     bool init() override;
     void skillBegin() override;
-    virtual engine::Animate* getUpSAnimate() { return upS; }
-    virtual void setUpSAnimate(engine::Animate* a) { keep(upS, a); }
-    virtual engine::Animate* getDownSAnimate() { return downS; }
-    virtual void setDownSAnimate(engine::Animate* a) { keep(downS, a); }
-    virtual engine::Animate* getRightSAnimate() { return rightS; }
-    virtual void setRightSAnimate(engine::Animate* a) { keep(rightS, a); }
     // Reports the flag nothing sets.
     virtual bool onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch*, engine::Event*) {}
@@ -39,7 +33,6 @@ class Hero_25 : public Hero {
     void skillEnd(float) {}
 
   private:
-    engine::Animate *upS = nullptr, *downS = nullptr, *rightS = nullptr;
     bool moving = false;
     engine::Array* moveWays = nullptr; // retained, unused in play
 };

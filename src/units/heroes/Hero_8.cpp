@@ -11,15 +11,10 @@
 #include "units/heroes/HeroSkillGeometry.h"
 #include "units/heroes/HeroSkillTable.h"
 
-Hero_8::~Hero_8() {
-    for (engine::Animate** a : {&upS, &downS, &rightS})
-        releaseAnimate(*a);
-}
-
 bool Hero_8::init() {
     if (!initAsType(8)) return false;
     addSheets({"animation/hero/gs-s-animation.plist"});
-    makeSkillAnimations("gs-%s-", 4, getAttackFre() * 0.25f, &upS, &downS, &rightS);
+    makeSkillAnimate("gs-%s-", 4, getAttackFre() * 0.25f);
     return true;
 }
 
@@ -45,7 +40,7 @@ float Hero_8::getAttackRange() {
 }
 
 engine::Animate* Hero_8::getAttackAnimate() {
-    return skillOn ? directionAnimate(upS, downS, rightS) : Hero::getAttackAnimate();
+    return skillOn ? getSkillAnimate() : Hero::getAttackAnimate();
 }
 
 void Hero_8::privateAttack() {
