@@ -907,11 +907,9 @@ const SkillCase kCases[] = {
      0.6,
      nullptr,
      [](SkillRun& r) {
-         float start = 0;
-         for (int i = 0; i < 120 && r.lost(0) == 0; ++i) {
+         // The first hit, then three more in the next 3.5 s.
+         for (int i = 0; i < 120 && r.lost(0) == 0; ++i)
              r.t.frames(1);
-             start += 1 / 60.0f;
-         }
          EXPECT_EQ(r.countOn<ZQSkill>(r.t.map()), 1);
          r.t.seconds(3.5f);
      }},
