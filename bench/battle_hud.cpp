@@ -96,11 +96,11 @@ void BM_DrawnBattleFrame(benchmark::State& state, bool withHud) {
 
 BENCHMARK_CAPTURE(BM_DrawnBattleFrame, without_hud, false)
     ->Iterations(500)
-    ->Repetitions(5)
+    ->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DrawnBattleFrame, with_hud, true)
     ->Iterations(500)
-    ->Repetitions(5)
+    ->Repetitions(10)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
