@@ -359,6 +359,9 @@ class GameLayer : public engine::Layer,
     void lineThenMenu(int placeId, Menu* (GameLayer::*open)(int), const std::function<void(Menu*)>& then);
     // A step whose place, house or barrier is missing: the overlay clears and the battle goes on.
     void abandonTutorialStep();
+    // A battle's last line (on the right) with a blocker whose tap clears the overlay and wins;
+    // the step moves on at once, or with the tap when `stepOnTap`.
+    void lastLineThenWin(GameTutorialLayer* t, bool stepOnTap);
     // The tutorial hooks after spawning and around the next-wave offer.
     void runSpawnHooks(Wave* last);
     void runNextWaveHooks();

@@ -173,6 +173,16 @@ void GameLayer::tutorialUpGrade() {
     t->prepareNextTutorial();
 }
 
+void GameLayer::lastLineThenWin(GameTutorialLayer* t, bool stepOnTap) {
+    t->updateTutorial(false);
+    t->setAsStuckWithCallback(onTap([this, t, stepOnTap] {
+        t->clear();
+        if (stepOnTap) t->prepareNextTutorial();
+        gameWin();
+    }));
+    if (!stepOnTap) t->prepareNextTutorial();
+}
+
 void GameLayer::tutorialEnd() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) {
@@ -180,12 +190,7 @@ void GameLayer::tutorialEnd() {
         return;
     }
     gameOver();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        gameWin();
-    }));
-    t->prepareNextTutorial();
+    lastLineThenWin(t, false);
 }
 
 // ---- battle 1: barriers, commanding the hero, the hero's skill ------------------------------------
@@ -342,12 +347,7 @@ void GameLayer::tutorial2End() {
         return;
     }
     gameOver();
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        t->prepareNextTutorial();
-        gameWin();
-    }));
+    lastLineThenWin(t, true);
 }
 
 // ---- battle 3: the five elements ------------------------------------------------------------------
@@ -445,12 +445,7 @@ void GameLayer::tutorial3End_0() {
 void GameLayer::tutorial3End_1() {
     GameTutorialLayer* t = tutorialLayer();
     if (!t) return;
-    t->updateTutorial(false);
-    t->setAsStuckWithCallback(onTap([this, t] {
-        t->clear();
-        gameWin();
-    }));
-    t->prepareNextTutorial();
+    lastLineThenWin(t, false);
 }
 
 // ---- battle 4: flying and hidden enemies ----------------------------------------------------------
