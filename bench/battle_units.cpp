@@ -18,15 +18,13 @@
 // end, between timed frames; the battle is held in its running state, with no wave started.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <string>
 
 #include "BattleHarness.h"
+#include "FrameBlocks.h"
 #include "UnitsFactory.h"
 #include "battle/BattleEnemy.h"
 #include "battle/BattleHero.h"
@@ -212,14 +210,6 @@ void keepSteady(BattleHarness& h) {
 
 std::map<std::string, double> gMsPerFrame;
 
-// The CPU time of this thread: on a shared machine the time the thread waits for a core does not
-// count, so the figures move less with the machine's other work than wall time would.
-double threadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
 void BM_BattleFrame(benchmark::State& state, Load load) {
     BattleHarness h(BattleHarness::inert());
     installFactory(h);
@@ -236,24 +226,14 @@ void BM_BattleFrame(benchmark::State& state, Load load) {
     h.frames(30); // settle draw order and first-frame work outside the timed part
     keepSteady(h);
     if (!load.walk) engine::RenderSetup::uninstall();
-    // The figure is the median of blocks of frames, so that other work on a shared machine
-    // moves it less than a plain mean would.
-    std::vector<double> blocks;
-    double seconds = 0;
-    int inBlock = 0;
+    FrameBlocks timing(kBlock);
     for (auto _ : state) {
-        const double t0 = threadSeconds();
+        const double t0 = FrameBlocks::threadSeconds();
         h.director->tick(kDt);
-        seconds += threadSeconds() - t0;
+        timing.add(FrameBlocks::threadSeconds() - t0);
         keepSteady(h);
-        if (++inBlock == kBlock) {
-            blocks.push_back(seconds * 1000.0 / kBlock);
-            seconds = 0;
-            inBlock = 0;
-        }
     }
-    std::sort(blocks.begin(), blocks.end());
-    const double ms = blocks.empty() ? 0.0 : blocks[blocks.size() / 2];
+    const double ms = timing.medianMs();
     // Of the repetitions, the quietest one counts.
     auto it = gMsPerFrame.find(load.name);
     if (it == gMsPerFrame.end() || ms < it->second) gMsPerFrame[load.name] = ms;

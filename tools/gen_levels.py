@@ -197,7 +197,7 @@ TUTORIAL_WAVES = [
     ["0,0", "0,0,1", "1", "0,1,0"],  # steps fire on spawned > 1 in waves 0, 1, 3
     ["0,0,0", "1,1"],                # a barrier (kind 6) to break beside place 21
     ["0,1,0", "1,1,2"],              # a hero house at 19 / 5, rallying on a near segment
-    ["1,1,1", "2,2,1"],              # an earth tower at 21 within reach of the road
+    ["1,1,1", "2,2,1", "1,2,1"],     # an earth tower at 21 within reach of the road; wave 1 offers wave 2
     ["14,14", "7,7", "0,1,16"],      # flying, then stealthy enemies; the boss closes
 ]
 TUTORIAL_PLACES = {0: [47], 1: [21], 2: [19, 5], 3: [21, 24, 19, 20], 4: [21, 11]}

@@ -108,7 +108,7 @@ SIZES = {
     "pb_title_bg": (200, 48), "pb_titleBg_1": (40, 30), "pb_titleBg": (110, 44), "viewBg": (640, 400),
     "ms_cityBtn": (160, 50), "ym_map_stencil": (300, 200), "city_titleBg": (120, 40), "city_dialogBg": (300, 115),
     "bs_difBtnBg": (180, 60), "bs_difBtnBg_s": (180, 60), "attackRange": (200, 120), "health-o": (40, 6),
-    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (960, 80), "ym_bg": (390, 228),
+    "health-i": (38, 4), "ml_light": (200, 200), "hud_bg": (160, 44), "ym_bg": (390, 228),
     "equip_bg0": (91, 92), "equip_bg1": (91, 92), "equip_adorn": (91, 92), "equip_horse": (91, 92),
     "equip_armor": (91, 92), "equip_weapon": (91, 92), "pb_popup_box_mask": (640, 420),
     "pb_btn_0": (140, 52), "pb_btn_1": (120, 46),
@@ -208,6 +208,37 @@ LABELS.update({
     "pb_btn_0_s": "", "pb_score_c": "C", "pb_score_b": "B", "pb_score_a": "A", "pb_score_s": "S", "pb_weixin": "WX",
     "pause_sliderPower": "", "pause_sliderBg": "", "pause_music": "MUS", "pause_voice": "SFX",
 })
+
+# Battle HUD, menus and player skill (group 17): buttons and icons sized for their plates, each
+# with a short label; plates and masks that carry something of their own stay unlabelled.
+SIZES.update({
+    "hud_btn_back": (64, 64), "hud_btn_pause": (64, 64), "hud_btn_go_on": (64, 64), "hud_btn_progress": (64, 64),
+    "hud_btn_progressx1": (64, 64), "hud_btn_progressx2": (64, 64), "hud_btn_control": (56, 56),
+    "hud_army_btn": (72, 72), "hud_army_mask": (72, 72), "hud_coin": (44, 44), "hud_wave": (44, 44),
+    "hud_hp": (44, 44), "hud_honor": (44, 44), "hud_enemy_hide_flag": (44, 44), "hud_enemy_fly_flag": (44, 44),
+    "hud_hero_house": (90, 100), "hud_sell_btn": (120, 60), "hud_upgrade_Btn": (120, 60), "towerItem": (164, 150),
+    "towerItem_s": (164, 150), "dataBox": (150, 32), "skillMask": (80, 80), "godSkillButton": (110, 110),
+    "godSkillButton_s": (110, 110), "godTimeShow": (110, 110), "godTimeSet": (16, 56), "godComing": (420, 300),
+    "godArmsFace": (240, 240), "godArmsFace_s": (240, 240), "tutorial_dialog_arror": (30, 30),
+})
+for _name in rng("towerplace", 0, 5):
+    SIZES[_name] = (90, 60)
+for _name in rng("headRound", 0, 11):
+    SIZES[_name] = (88, 88)
+LABELS.update({
+    "hud_btn_back": "BACK", "hud_btn_pause": "PAUSE", "hud_btn_go_on": "GO", "hud_btn_progress": "x1",
+    "hud_btn_progressx1": "x1.5", "hud_btn_progressx2": "x2", "hud_btn_control": "CTRL", "hud_army_btn": "CALL",
+    "hud_army_mask": "", "hud_coin": "GOLD", "hud_wave": "WAVE", "hud_hp": "HP", "hud_honor": "HON", "hud_bg": "",
+    "hud_enemy_hide_flag": "HIDE", "hud_enemy_fly_flag": "FLY", "hud_hero_house": "HOUSE", "hud_sell_btn": "SELL",
+    "hud_upgrade_Btn": "UP", "towerItem": "", "towerItem_s": "", "dataBox": "", "skillMask": "",
+    "godSkillButton": "DRUM", "godSkillButton_s": "WAIT", "godTimeShow": "", "godTimeSet": "", "godComing": "GOD",
+    "godArmsFace": "DRUM", "godArmsFace_s": "BEAT", "tutorial_dialog_bg": "", "tutorial_dialog_arror": "V",
+    "headBg": "", "headBg_s": "",
+})
+LABELS.update({"towerplace%d" % i: "" for i in range(6)})
+LABELS.update({"headRound%d" % i: "" for i in range(12)})
+LABELS.update({"head_%d" % i: "H%d" % i for i in range(27)})
+LABELS.update({"skill_%d" % i: "S%d" % i for i in range(26)})
 
 
 def frame_canvas(name):

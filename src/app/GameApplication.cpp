@@ -3,6 +3,14 @@
 
 #include "app/AppSettings.h"
 #include "audio/AudioEngine.h"
+#include "battle/BattleParts.h"
+#include "battle/TowerPlace.h"
+#include "battle/hud/GameHudLayer.h"
+#include "battle/hud/GameTutorialLayer.h"
+#include "battle/menus/HeroHouse.h"
+#include "battle/menus/HeroHouseLayer.h"
+#include "battle/menus/SellAndUpLayer.h"
+#include "battle/menus/TowerShowLayer.h"
 #include "battle/screens/BattleNeighbours.h"
 #include "battle/screens/GameLoadingView.h"
 #include "editor/Configuration.h"
@@ -100,6 +108,7 @@ void GameApplication::installHooks() {
     installBattleNeighbours();
     // The battle makes its units through the units' factory, which also gives it the pickups.
     GameUnitFactory::install();
+    installBattleParts();
 }
 
 void GameApplication::installBattleNeighbours() {
@@ -119,6 +128,19 @@ void GameApplication::installBattleNeighbours() {
     BattleNeighbours::setBattleSelectScene([] { return BattleSelectLayer::scene(); });
     BattleNeighbours::setHelpScene([] { return HelpLayer::scene(); });
     BattleNeighbours::setItemCard(&closingItemCard);
+}
+
+void GameApplication::installBattleParts() {
+    BattleParts::setHudMaker([]() -> BattleHud* { return GameHudLayer::create(); });
+    BattleParts::setTutorialMaker(
+        [](int battleLv) -> BattleTutorial* { return GameTutorialLayer::createWithBattleLv(battleLv); });
+    BattleParts::setBuildMenuMaker([]() -> BattleBuildMenu* { return TowerShowLayer::create(); });
+    BattleParts::setUpgradeMenuMaker(
+        [](TowerPlace* place) -> engine::Node* { return SellAndUpLayer::createWithTowerPlace(place); });
+    BattleParts::setHeroHouseMenuMaker([](TowerPlace* place) -> engine::Node* {
+        auto* house = place ? dynamic_cast<HeroHouse*>(place->getHeroHouse()) : nullptr;
+        return house ? HeroHouseLayer::createWithHeroHouse(house) : nullptr;
+    });
 }
 
 bool GameApplication::applicationDidFinishLaunching() {

@@ -35,6 +35,9 @@ class GameApplication : public engine::Application {
     // The back key asks the store channel to exit when the channel supports that; the game
     // never quits on it by itself. Other keys do nothing.
     static void backKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
+    // Registers what the battle scene is assembled from beside its units: the HUD, the tutorial
+    // overlay, the build, upgrade and hero-house menus (the battle tests run on them too).
+    static void installBattleParts();
 
   private:
     // Routes the foundation's and the bridges' hooks to the services above them.

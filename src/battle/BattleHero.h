@@ -43,4 +43,6 @@ class BattleHero {
     virtual void moveToPointWithFree(const engine::Vec2& point) = 0;
     // 0 idle, 1 walking, 2 delivering, 3 teleport jump, 4 attacking, 6 skill animation.
     virtual int getMotionState() = 0;
+    // Where the hero stands guard (a moving platform that leaves may cut its way back).
+    virtual const engine::Vec2& getStandPoint() const = 0;
 };

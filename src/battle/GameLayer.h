@@ -14,6 +14,7 @@
 // container decides a result, so a battle replays exactly from the same inputs.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "battle/GameSkillProtocol.h"
 #include "battle/MovePlaceHandle.h"
 #include "scene/Layer.h"
+#include "ui/UIWidget.h"
 
 namespace engine {
 class Array;
@@ -43,6 +45,10 @@ class BattleHero;
 class BattleHud;
 class BattleLevel;
 class BattleTutorial;
+class GameTutorialLayer;
+class MovePlace;
+class SellAndUpLayer;
+class TowerShowLayer;
 class ScaleGesture;
 class TowerPlace;
 class Wave;
@@ -302,11 +308,60 @@ class GameLayer : public engine::Layer,
     virtual void tutorial2End();
     void tutorialAttackEnemy(engine::Node* enemy) override;
     void tutorialBuildTower4() override;
+    // Script steps reached from the menus, the HUD, the hero house and earlier steps' taps.
+    void tutorialBuildTower0();
+    void tutorialTower0BuildEnd();
+    void tutorialStaticEnemy1();
+    void tutorialUpGrade1();
+    void tutorialStaticEnemy3();
+    void tutorialStaticEnemy4();
+    void tutorialAttackEnemy1(engine::Node* enemy);
+    void tutorialAttackEnemy2(engine::Node* enemy);
+    void tutorialHeroSkill0();
+    void tutorialCallHero();
+    void tutorialBuildSecondHeroHouse();
+    void tutorialBuildTower1();
+    void tutorialWuxingAlert2();
+    void tutorial3End_1();
+    void tutorial4BuildTower0();
+    void tutorial4Upgrade();
+    void tutorial4BuildTower5();
+    // A general step: the finger on a place, whose tap opens the build menu there for `kind`;
+    // after the build `next` gets the finger's touch.
+    void tutorialBuildTower(int kind, int placeId, const engine::ui::Widget::ccWidgetTouchCallback& next);
+
+    // ---- moving platforms (MovePlaceHandle) -------------------------------------------------
+    // Arrived: its path area joins the hero routes (not for kind 1).
+    void placeLaunched(MovePlace* place) override;
+    // Set off: its path area leaves them; a hero that can no longer reach its stand point stands.
+    void placeMoved(MovePlace* place) override;
 
   protected:
     GameLayer();
 
   private:
+    // ---- the tutorial script's helpers (GameLayerTutorial.cpp) --------------------------------
+    GameTutorialLayer* tutorialLayer() const;
+    // Takes the build menu off the battle layer.
+    void closeBuildMenu();
+    // The build menu at the place with that id, added to the layer; null without either.
+    TowerShowLayer* openBuildMenuAt(int placeId);
+    // The upgrade menu of the place, named and centred on the layer; null without either.
+    SellAndUpLayer* openUpgradeMenuAt(int placeId);
+    // The finger at the place; `onTap` runs when a tap on it ends. False without the place.
+    bool fingerAtPlace(int placeId, const std::function<void()>& onTap);
+    // The finger at the place, whose tap opens a menu there (`open`: the build or the upgrade
+    // menu) and hands it to `then`; without the place or the menu the step is given up.
+    template <class Menu>
+    void fingerToMenu(int placeId, Menu* (GameLayer::*open)(int), const std::function<void(Menu*)>& then);
+    // The next line with a blocker whose tap clears the overlay and goes on as fingerToMenu.
+    template <class Menu>
+    void lineThenMenu(int placeId, Menu* (GameLayer::*open)(int), const std::function<void(Menu*)>& then);
+    // A step whose place, house or barrier is missing: the overlay clears and the battle goes on.
+    void abandonTutorialStep();
+    // A battle's last line (on the right) with a blocker whose tap clears the overlay and wins;
+    // the step moves on at once, or with the tap when `stepOnTap`.
+    void lastLineThenWin(GameTutorialLayer* t, bool stepOnTap);
     // The tutorial hooks after spawning and around the next-wave offer.
     void runSpawnHooks(Wave* last);
     void runNextWaveHooks();

@@ -45,6 +45,8 @@ void GameLayer::gameLogic(float dt) {
     _deadBarriers->removeAllObjects();
 
     spawnEnemy(dt);
+    // A tutorial step that paused the battle ends the frame: nothing more moves until it resumes.
+    if (_gameState != kGameStateRunning) return;
 
     if (nextWaveCanBegin()) {
         if (_hud)
@@ -55,6 +57,7 @@ void GameLayer::gameLogic(float dt) {
     } else if (_tutorialBattle) {
         runNoNextWaveHooks();
     }
+    if (_gameState != kGameStateRunning) return;
 
     if (_waveIndex == _waveCount - 1 && _activeWaves->count() == 0 && _enemys->count() == 0 &&
         _castleHp >= 1) {

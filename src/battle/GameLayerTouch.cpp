@@ -17,6 +17,7 @@
 #include "battle/BattleHero.h"
 #include "battle/BattleParts.h"
 #include "battle/BattleUnitFactory.h"
+#include "battle/MovePlace.h"
 #include "battle/TowerPlace.h"
 #include "battle/WayPoint.h"
 #include "battle/WaySegment.h"
@@ -305,4 +306,17 @@ int GameLayer::listContainAStarNode(engine::Array* list, AStarNode* node) {
 
 WayPoint* GameLayer::getHeroPointByIndex(int index) {
     return _heroPoints ? static_cast<WayPoint*>(_heroPoints->objectAtIndex(index)) : nullptr;
+}
+
+// ---- moving platforms ------------------------------------------------------------------------------
+
+void GameLayer::placeLaunched(MovePlace* place) {
+    if (!place || place->getPlaceType() == kMovePlaceNoCarry || !_astar) return;
+    _astar->addWaySegRelation(place->getSegment());
+}
+
+void GameLayer::placeMoved(MovePlace* place) {
+    if (!place || place->getPlaceType() == kMovePlaceNoCarry || !_astar) return;
+    _astar->removeWaySegRelation(place->getSegment());
+    if (_hero && !_hero->canFindWay(_hero->getStandPoint())) _hero->switchState(0);
 }

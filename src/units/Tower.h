@@ -67,7 +67,7 @@ class Tower : public engine::Node, public BattleTower {
     virtual float getAttack();
     // Model range at the range level.
     virtual float getAtkRange();
-    virtual void showAvaliableRange(bool show);
+    void showAvaliableRange(bool show) override;
     virtual void updateTowerProperty();
 
     // ---- buffs (TowerBuffs.cpp); `type` is a TowerBuffType bit ---------------------------------
@@ -80,13 +80,13 @@ class Tower : public engine::Node, public BattleTower {
     // ---- links ------------------------------------------------------------------------------------
     virtual void wuxingPropertyBeEnabled(Tower* source);
     virtual void updateWxEffectShow(bool show);
-    virtual std::string getWxFlagSpriteFrameName() { return ""; }
+    std::string getWxFlagSpriteFrameName() override { return ""; }
 
     virtual bool breakHidden() { return false; }
     virtual bool canHurtTarget(Enemy* enemy);
     virtual bool canFindTarget(Enemy* enemy);
-    virtual float getUpCost();
-    virtual float getSellValue();
+    float getUpCost() override;
+    float getSellValue() override;
     virtual float getDamage() { return getAttack(); }
     // The tower's and its display sprite's actions.
     virtual void stopAllActions();
@@ -108,18 +108,18 @@ class Tower : public engine::Node, public BattleTower {
     void setLv(int lv);
     void upAttackLv();
     void upRangeLv();
-    void upTower();
+    void upTower() override;
     float attackSpeed() const { return model.attackSpeed(); }
     float attackInterval();
     bool isInAttackRange(Enemy* enemy);
-    void enterWithEffect();
-    void exitWithEffect();
-    int getKind() const { return kind; }
-    int getLevel() const { return model.level; }
+    void enterWithEffect() override;
+    void exitWithEffect() override;
+    int getKind() const override { return kind; }
+    int getLevel() const override { return model.level; }
     int getAttackLevel() const { return attackLv; }
-    int getMaxLevel() const { return maxLv; }
-    bool isActive() const { return active; }
-    void setActive(bool value) { active = value; }
+    int getMaxLevel() const override { return maxLv; }
+    bool isActive() const override { return active; }
+    void setActive(bool value) override { active = value; }
     const TowerModel& getModel() const { return model; }
     HurtProperty& getHurtProperty() { return hurtProperty; }
     engine::Sprite* getDisplaySprite() const { return displaySprite; }
@@ -134,11 +134,11 @@ class Tower : public engine::Node, public BattleTower {
     void updateWxEffectOnEnter();
     void updateWxEffectOnExit();
     bool isSrcWxTowerDestroy(Tower* tower);
-    bool isWxActived() const;
+    bool isWxActived() const override;
     bool isElementKind() const { return getSrcWxTowerType(kind) != -1; }
     // ---- icon row --------------------------------------------------------------------------------
-    float getQiZhiAttackValue() const { return buffs.qizhiAttack(); }
-    float getQizhiAttackSpeedValue() const { return buffs.qizhiAttackSpeed(); }
+    float getQiZhiAttackValue() const override { return buffs.qizhiAttack(); }
+    float getQizhiAttackSpeedValue() const override { return buffs.qizhiAttackSpeed(); }
     void moneySkillShow() override;
     void moneySkillHide() override;
     engine::Node* getBuffNode();

@@ -1,11 +1,24 @@
 // The game driven through the desktop host without drawing, by touches through the real
 // dispatcher on a manual clock: from the launch splash over the main menu and the world map
-// into the battle selection, where a flag and the start leave the battle's selection behind;
-// and the first run's road through the storyboard and the city's interface tutorial.
+// into the battle selection, where a flag and the start lead through the loading screen into
+// the battle, left again through the HUD's pause box for the city; and the first run's road
+// through the storyboard and the city's interface tutorial into the first battle, played by
+// its tutorial to the victory and its reward boxes, and back to the battle selection.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "AppTestSupport.h"
+#include "battle/GameLayer.h"
+#include "battle/hud/GameHudLayer.h"
+#include "battle/hud/GameTutorialLayer.h"
+#include "battle/hud/SpriteWithText.h"
+#include "battle/screens/FailLayer.h"
+#include "battle/screens/PauseBox.h"
+#include "battle/screens/VictoryLayer.h"
 #include "desktop/DesktopHost.h"
+#include "foundation/Config.h"
 #include "foundation/GameData.h"
 #include "foundation/TutorialManager.h"
 #include "screens/campaign/BattleInfoNode.h"
@@ -17,14 +30,35 @@
 #include "screens/campaign/NestLayer.h"
 #include "screens/campaign/StartAnimationLayer.h"
 #include "screens/campaign/StoryDialog.h"
+#include "screens/heroes/ProInfoView.h"
 #include "ui/ControlButton.h"
 #include "ui/Menu.h"
+#include "ui/MenuItem.h"
 #include "ui/UIButton.h"
+#include "ui/UIText.h"
 #include "ui/UIWidget.h"
 
 namespace {
 
 using apptest::AppTest;
+
+// The first node of type T in the tree under `node` (depth first), or null.
+template <class T> T* findIn(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren())
+        if (T* found = findIn<T>(child)) return found;
+    return nullptr;
+}
+
+// The tutorial finger on the screen, or null.
+engine::Node* fingerIn(engine::Node* node) {
+    if (!node) return nullptr;
+    if (dynamic_cast<engine::ui::Widget*>(node) && node->getChildByName("render")) return node;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Node* found = fingerIn(child)) return found;
+    return nullptr;
+}
 
 class EndToEndTest : public AppTest {
   protected:
@@ -40,9 +74,48 @@ class EndToEndTest : public AppTest {
         return node->convertToWorldSpace(
             engine::Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
+    engine::Scene* running() { return director()->getRunningScene(); }
+    // The battle the loading screen leads into, with its HUD and (the first chapter at the
+    // first difficulty) its tutorial overlay; the test fails without them.
+    GameLayer* enterBattle() {
+        GameLayer* battle = frameUntil<GameLayer>(1800);
+        EXPECT_NE(battle, nullptr) << "the loading screen leads into the battle";
+        if (!battle) return nullptr;
+        hud = screen<GameHudLayer>();
+        tutorial = screen<GameTutorialLayer>();
+        EXPECT_NE(hud, nullptr);
+        EXPECT_NE(tutorial, nullptr);
+        return hud && tutorial ? battle : nullptr;
+    }
+    // Plays the battle as a player following its tutorial: each finger is tapped, and each
+    // line's blocker once it takes taps (0.7 s after the line), until `done` holds (bounded by
+    // 20 minutes of frames). Returns the tutorial steps met, in order.
+    std::vector<int> followTutorial(const std::function<bool()>& done) {
+        std::vector<int> steps;
+        for (int i = 0; i < 20 * 60 * 60 && !done(); ++i) {
+            if (steps.empty() || steps.back() != tutorial->getTutorialIndex())
+                steps.push_back(tutorial->getTutorialIndex());
+            if (engine::Node* finger = fingerIn(tutorial)) {
+                frames(45);
+                if (fingerIn(tutorial) == finger) tap(worldOf(finger));
+            } else if (tutorial->getDialogRoot()) {
+                frames(45);
+                tap({480, 450});
+            }
+            frames(1);
+        }
+        return steps;
+    }
+    // The counter's text.
+    static std::string shown(SpriteWithText* counter) {
+        return counter && counter->getText() ? counter->getText()->getString() : "";
+    }
+
+    GameHudLayer* hud = nullptr;
+    GameTutorialLayer* tutorial = nullptr;
 };
 
-TEST_F(EndToEndTest, FromTheSplashToTheStartOfTheFirstBattle) {
+TEST_F(EndToEndTest, FromTheSplashIntoTheFirstBattleAndThroughThePauseBoxToTheCity) {
     DesktopHost host(options());
     ASSERT_EQ(host.start(), 0);
     EXPECT_EQ(host.renderMode(), engine::RenderMode::None);
@@ -102,33 +175,44 @@ TEST_F(EndToEndTest, FromTheSplashToTheStartOfTheFirstBattle) {
     const auto selected = saveRows("select tag, curdlv from mapData where isselect=1");
     const std::vector<std::vector<std::string>> expected = {{"0", "0"}};
     EXPECT_EQ(selected, expected);
+
+    // The battle: its HUD shows the level's counters; the tutorial talks first and hands the
+    // battle over once the first tower stands.
+    GameLayer* battle = enterBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(shown(hud->getGoldShow()), std::to_string(battle->getGold()));
+    EXPECT_EQ(shown(hud->getCastleShow()), std::to_string(battle->getCastleHp()));
+    followTutorial([&] {
+        return tutorial->getTutorialIndex() >= 2 && !fingerIn(tutorial) && !tutorial->getDialogRoot();
+    });
+    ASSERT_EQ(battle->getGameState(), kGameStateRunning);
+    EXPECT_EQ(shown(hud->getGoldShow()), std::to_string(battle->getGold()));
+
+    // The back button opens the pause box over the stopped battle; its home button ends the
+    // battle and fades to the city.
+    tap(centreOf(hud->getBackItem()));
+    PauseBox* box = hud->getPauseBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(battle->gameIsStop());
+    host.step(45);
+    engine::Node* home = box->getLayout()->findChildByNameRecursive("btn_back_home");
+    ASSERT_NE(home, nullptr);
+    tap(centreOf(home));
+    NestLayer* city = frameUntil<NestLayer>(180);
+    ASSERT_NE(city, nullptr) << "home leads to the city";
+    EXPECT_EQ(city->getCity(), 0);
+    EXPECT_EQ(screen<GameLayer>(), nullptr);
+    EXPECT_EQ(saveRows("select value from game_data where key='victory_times'"),
+              (std::vector<std::vector<std::string>>{{"0"}}))
+        << "a battle left for the city is no victory";
 }
 
 } // namespace
 
 namespace {
 
-// The first node of type T in the tree under `node` (depth first), or null.
-template <class T> T* findIn(engine::Node* node) {
-    if (!node) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (engine::Node* child : node->getChildren())
-        if (T* found = findIn<T>(child)) return found;
-    return nullptr;
-}
-
-// The tutorial finger on the screen, or null.
-engine::Node* fingerIn(engine::Node* node) {
-    if (!node) return nullptr;
-    if (dynamic_cast<engine::ui::Widget*>(node) && node->getChildByName("render")) return node;
-    for (engine::Node* child : node->getChildren())
-        if (engine::Node* found = fingerIn(child)) return found;
-    return nullptr;
-}
-
 class FirstRunTest : public EndToEndTest {
   protected:
-    engine::Scene* running() { return director()->getRunningScene(); }
     // Taps through the story on the screen; its id, or -1 when none came within `wait` frames.
     int playStory(int wait = 120) {
         StoryDialog* story = nullptr;
@@ -156,7 +240,7 @@ class FirstRunTest : public EndToEndTest {
 
 } // namespace
 
-TEST_F(FirstRunTest, TheFirstRunRoadFromTheMenuThroughTheCityToTheFirstBattle) {
+TEST_F(FirstRunTest, TheFirstRunRoadThroughTheCityAndTheTutorialBattleToTheBattleSelection) {
     DesktopHost host(options());
     ASSERT_EQ(host.start(), 0);
     host.step(121);
@@ -217,4 +301,55 @@ TEST_F(FirstRunTest, TheFirstRunRoadFromTheMenuThroughTheCityToTheFirstBattle) {
     ASSERT_EQ(tutorial.size(), 1u);
     EXPECT_EQ(tutorial[0][0], "1");
     EXPECT_EQ(GameData::shareData()->getGameMode(), 0);
+
+    // The first battle, played by its tutorial: the towers it has the player build and upgrade,
+    // the early wave, the game speed and the player skill win it, and its last line leads to the
+    // victory screen.
+    GameLayer* battle = enterBattle();
+    ASSERT_NE(battle, nullptr);
+    EXPECT_EQ(shown(hud->getWaveShow()), "1/" + std::to_string(battle->getWaveCount()));
+    const std::vector<int> steps =
+        followTutorial([&] { return findIn<VictoryLayer>(running()) || findIn<FailLayer>(running()); });
+    EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(findIn<FailLayer>(running()), nullptr) << "the tutorial's towers hold the castle";
+    VictoryLayer* victory = findIn<VictoryLayer>(running());
+    ASSERT_NE(victory, nullptr);
+    EXPECT_GT(battle->getCastleHp(), 0);
+    EXPECT_EQ(saveRows("select value from game_data where key='victory_times'"),
+              (std::vector<std::vector<std::string>>{{"1"}}));
+    EXPECT_EQ(saveRows("select dlv0 from mapData where tag=0"),
+              (std::vector<std::vector<std::string>>{{"1"}}))
+        << "the second battle of the chapter opens";
+
+    // The score view's button slides in the reward boxes; each opens with a tap (an item's card
+    // closes with another), and the continue button leads to the battle selection.
+    frames(90);
+    engine::ui::Button* next = nullptr;
+    for (engine::Node* child : victory->getCurrentView()->getChildren())
+        if (auto* b = dynamic_cast<engine::ui::Button*>(child);
+            b && b->getTitleText() == Config::localString("game_over_next"))
+            next = b;
+    ASSERT_NE(next, nullptr);
+    tap(centreOf(next));
+    for (int i = 0; i < 120 && !victory->isRewardViewLoaded(); ++i)
+        frames(1);
+    ASSERT_TRUE(victory->isRewardViewLoaded());
+    frames(60);
+    for (int i = 0; i < 3; ++i) {
+        engine::Node* box = victory->getCurrentView()->findChildByNameRecursive("reward" + std::to_string(i));
+        if (!box || !box->isVisible()) continue;
+        tap(centreOf(box->getChildByName("btn")));
+        frames(120);
+        if (findIn<ProInfoView>(running())) {
+            tap({480, 320});
+            frames(30);
+        }
+    }
+    auto* resume =
+        dynamic_cast<engine::ui::Widget*>(victory->getCurrentView()->findChildByNameRecursive("btn_resume"));
+    ASSERT_NE(resume, nullptr);
+    EXPECT_TRUE(resume->isEnabled()) << "every box is open";
+    tap(centreOf(resume));
+    EXPECT_NE(frameUntil<BattleSelectLayer>(180), nullptr)
+        << "the continue button leads to the battle selection";
 }

@@ -70,7 +70,9 @@ inline engine::Scene* namedScene(const std::string& name) {
 
 class BattleFlowTest : public ::testing::Test {
   protected:
-    BattleFlowTest() : h(battletest::BattleHarness::inert()) {
+    BattleFlowTest() : BattleFlowTest(battletest::BattleHarness::inert()) {}
+    // The harness with other options (the game's own HUD and menus, say).
+    explicit BattleFlowTest(const battletest::BattleHarness::Options& options) : h(options) {
         QXAudioManager::installHook();
         resetFlowBridges();
         auto fake = std::make_unique<engine::FakeHostBridge>();

@@ -332,7 +332,8 @@ TEST_F(LevelContentTest, TutorialBattlesHaveWhatTheScriptUses) {
     EXPECT_TRUE(rally);
 
     BattleLevel* t3 = tutorial(3);
-    EXPECT_GE(t3->getWaveCount(), 2);
+    // Step 23 waits for wave 1 to offer the next wave.
+    EXPECT_GE(t3->getWaveCount(), 3);
     float reach = 1e9f;
     for (const auto& [a, b] : roadPieces(t3))
         reach = std::min(reach, pointSegmentDistance(centre(t3, 21), a, b));

@@ -12,6 +12,7 @@
 class RunningBattleTest : public ::testing::Test {
   protected:
     RunningBattleTest() : h(battletest::BattleHarness::inert()) {}
+    explicit RunningBattleTest(const battletest::BattleHarness::Options& options) : h(options) {}
 
     void startRunning(const battletest::LevelPlan& level = battletest::smallLevel(),
                       const battletest::MapPlan& map = battletest::smallMap()) {

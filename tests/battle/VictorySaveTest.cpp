@@ -1,12 +1,13 @@
 // What a battle's end leaves in the save file: a won battle changes exactly its victory rows
 // (count, progress, unlocks, stories, achievements, best score); a lost or quit battle changes
-// nothing but the stored volumes. Every diff is printed.
+// nothing but the stored volumes. Every battle ends through the game's own HUD: its victory
+// screen, its failure box after the grey-out, its pause box. Every diff is printed.
 #include <algorithm>
 #include <cstdio>
 
 #include "BattleFlowTest.h"
 #include "base/Random.h"
-#include "battle/screens/GameLoadingView.h"
+#include "ui/MenuItem.h"
 #include "ui/ControlSlider.h"
 
 namespace {
@@ -16,18 +17,32 @@ using Lines = std::vector<std::string>;
 
 class VictorySaveTest : public BattleFlowTest {
   protected:
+    VictorySaveTest() : BattleFlowTest(battletest::BattleHarness::withRealParts()) {}
+    // The HUD's child of that class, once it shows one (null after a few seconds).
+    template <class T> T* onHud(float seconds = 3) {
+        T* found = nullptr;
+        secondsUntil(
+            [&] {
+                for (engine::Node* child : h.realHud()->getChildren())
+                    if (auto* t = dynamic_cast<T*>(child)) found = t;
+                return found != nullptr;
+            },
+            seconds);
+        return found;
+    }
     void SetUp() override {
         // The real achievement and story records behind the save data's hooks.
         AchievementData::installHook();
         StoryDialogManager::installHook();
         startBattle();
     }
-    // Shows the victory screen over the running battle with `castle` of its 20 castle points
-    // kept, the battle selected in GameData; returns the save's diff, sorted.
+    // Wins the running battle with `castle` of its 20 castle points kept, the battle selected
+    // in GameData: the HUD shows the victory screen; returns the save's diff, sorted.
     Lines win(int castle) {
         h.layer->reduceHp(h.layer->getCastleHp() - castle);
         const SaveDump before = dumpSave();
-        VictoryLayer* v = showVictory();
+        h.layer->gameWin();
+        VictoryLayer* v = onHud<VictoryLayer>();
         EXPECT_NE(v, nullptr);
         h.frames(2);
         Lines diff = sorted(saveDiff(before, dumpSave()));
@@ -52,18 +67,6 @@ class VictorySaveTest : public BattleFlowTest {
         return "story_dialog[" + std::to_string(id) + "] + tag=" + std::to_string(id) +
                " play_count=0 need_to_play=1 exten={}";
     }
-    // What the HUD does with the pause box's restart (1) and home (2) events.
-    void quitLikeTheHud(int event) {
-        h.layer->resumeGame();
-        h.layer->setGameState(kGameStateOver);
-        if (event == PauseBox::kEventRestart)
-            CusTransitionFade::create(
-                1.0f, [] { return GameLoadingView::scene(); }, engine::Color3B::BLACK, kTransSceneReplace);
-        else
-            CusTransitionFade::create(
-                1.0f, [] { return BattleNeighbours::cityScene(0, true, BattleNeighbours::kCityPlain); },
-                engine::Color3B::WHITE, kTransSceneReplace);
-    }
     // Loses the running battle (an enemy killed first) and takes a choice of the failure box;
     // returns the save's diff once the next screen runs.
     Lines loseAndChoose(int choice) {
@@ -71,9 +74,10 @@ class VictorySaveTest : public BattleFlowTest {
         killAnEnemyWithoutDrops();
         h.layer->reduceHp(h.layer->getCastleHp());
         h.frames(2);
-        EXPECT_EQ(h.layer->getGameState(), kGameStateOver);
-        EXPECT_EQ(h.hud->count("gameFailWithAnimation"), 1);
-        FailLayer* box = showFail();
+        // Over, and paused under the grey-out.
+        EXPECT_TRUE(h.layer->gameIsStop());
+        EXPECT_EQ(h.layer->getPreviousGameState(), kGameStateOver);
+        FailLayer* box = onHud<FailLayer>();
         if (!box) return {"no failure box"};
         h.frames(30);
         box->btnPressed(box->getChildByTag(choice), engine::extension::Control::EventType::TOUCH_UP_INSIDE);
@@ -83,16 +87,17 @@ class VictorySaveTest : public BattleFlowTest {
             std::printf("    %s\n", line.c_str());
         return diff;
     }
-    // Quits the running battle through the pause box (the music slider moved first).
+    // Quits the running battle through the HUD's pause box (the music slider moved first).
     Lines quitThroughThePauseBox(int event, float music) {
         const SaveDump before = dumpSave();
         killAnEnemyWithoutDrops();
-        PauseBox* box = showPause();
+        tapNode(h.realHud()->getBackItem());
+        PauseBox* box = h.realHud()->getPauseBox();
         if (!box) return {"no pause box"};
-        h.layer->pauseGame();
         h.frames(45);
         dynamic_cast<engine::extension::ControlSlider*>(box->getChildByName("music"))->setValue(music);
-        quitLikeTheHud(event);
+        tapNode(box->getLayout()->findChildByNameRecursive(event == PauseBox::kEventRestart ? "btn_restart"
+                                                                                             : "btn_back_home"));
         h.frames(240);
         Lines diff = saveDiff(before, dumpSave());
         for (const std::string& line : diff)

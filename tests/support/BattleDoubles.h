@@ -36,6 +36,7 @@
 #include "battle/Wave.h"
 #include "battle/WayPoint.h"
 #include "battle/WaySegment.h"
+#include "foundation/TowerModel.h"
 #include "foundation/ui/ScaleGesture.h"
 #include "render/Font.h"
 #include "render/Image.h"
@@ -336,9 +337,43 @@ class FakeTower : public engine::Node, public BattleTower {
         calls.push_back(line("extenAttackSpeedHide", 0, 0, bit));
     }
 
+    int getKind() const override { return kind; }
+    int getLevel() const override { return level; }
+    int getMaxLevel() const override { return 2; }
+    // The real tower's prices: the upgrade from a level costs cost x (1 + (level + 1) x 0.5),
+    // a sale pays back 0.7 of everything paid.
+    float getUpCost() override { return TowerModel(kind).upgradeValue(level); }
+    float getSellValue() override {
+        const TowerModel model(kind);
+        float paid = static_cast<float>(model.cost);
+        for (int i = 0; i < level; ++i)
+            paid += model.upgradeValue(i);
+        return 0.7f * paid;
+    }
+    void upTower() override {
+        if (level < 2) ++level;
+        calls.push_back("upTower");
+    }
+    void showAvaliableRange(bool show) override { rangeShown = show; }
+    void enterWithEffect() override { calls.push_back("enterWithEffect"); }
+    void exitWithEffect() override {
+        calls.push_back("exitWithEffect");
+        removeFromParent();
+    }
+    bool isWxActived() const override { return wxActive; }
+    std::string getWxFlagSpriteFrameName() override { return wxActive ? "hud_tower_tu.png" : ""; }
+    float getQiZhiAttackValue() const override { return qizhiAttack; }
+    float getQizhiAttackSpeedValue() const override { return qizhiSpeed; }
+    bool isActive() const override { return active; }
+    void setActive(bool value) override { active = value; }
+
     int kind = 0;
     int level = 0;
     bool moneyShown = false;
+    bool rangeShown = false;
+    bool wxActive = false;
+    float qizhiAttack = 0, qizhiSpeed = 0;
+    bool active = true;
     std::map<int, EffectData> attack;
     std::map<int, EffectData> speed;
     std::vector<std::string> calls;
@@ -419,6 +454,7 @@ class FakeHero : public engine::Node, public BattleHero {
         controlState = 1;
     }
     int getMotionState() override { return getActionByTag(0) ? 1 : 0; }
+    const engine::Vec2& getStandPoint() const override { return standPoint; }
 
     int heroType = 0;
     int behaver = 0;

@@ -25,12 +25,21 @@
 #include "base/Random.h"
 #include "battle/BattleParts.h"
 #include "battle/GameLayer.h"
+#include "app/GameApplication.h"
+#include "battle/TowerPlace.h"
+#include "battle/hud/GameHudLayer.h"
+#include "battle/hud/GameTutorialLayer.h"
+#include "battle/menus/HeroHouse.h"
+#include "battle/menus/HeroHouseLayer.h"
+#include "battle/menus/SellAndUpLayer.h"
+#include "battle/menus/TowerShowLayer.h"
 #include "foundation/Config.h"
 #include "foundation/GameData.h"
 #include "foundation/GatherManager.h"
 #include "foundation/QXAssetsManager.h"
 #include "foundation/QXAudioManager.h"
 #include "foundation/QXParticleManager.h"
+#include "foundation/TutorialManager.h"
 #include "input/InputInjector.h"
 #include "input/NotificationCenter.h"
 #include "render/RenderSetup.h"
@@ -201,7 +210,17 @@ class BattleHarness {
         // Enemies walk their routes (off: they stand where they spawn).
         bool walking = true;
         bool withHud = true;
+        // The game's own HUD, tutorial overlay and menus in place of their doubles (the units
+        // stay doubles).
+        bool realParts = false;
     };
+    // Standing enemies with the game's own HUD, tutorial overlay and menus.
+    static Options withRealParts(bool walking = false) {
+        Options o;
+        o.walking = walking;
+        o.realParts = true;
+        return o;
+    }
     // Enemies that stand where they spawn: counts and positions stay put.
     static Options inert() {
         Options o;
@@ -245,7 +264,18 @@ class BattleHarness {
             upgradeMenus.push_back(place);
             return engine::Node::create();
         });
+        if (options.realParts) installRealParts();
         injector = std::make_unique<engine::InputInjector>(director->getEventDispatcher());
+    }
+    // The game's own parts, as the start-up registers them.
+    void installRealParts() { GameApplication::installBattleParts(); }
+    // The running battle's parts when they are the game's own.
+    GameHudLayer* realHud() const { return layer ? dynamic_cast<GameHudLayer*>(layer->getHud()) : nullptr; }
+    GameTutorialLayer* realTutorial() const {
+        return layer ? dynamic_cast<GameTutorialLayer*>(layer->getTutorialLayer()) : nullptr;
+    }
+    TowerShowLayer* realBuildMenu() const {
+        return layer ? dynamic_cast<TowerShowLayer*>(layer->getTowerBuildLayer()) : nullptr;
     }
 
     ~BattleHarness() {
@@ -259,6 +289,7 @@ class BattleHarness {
         engine::TextureCache::destroyInstance();
         engine::EngineThreadQueue::resetForTests();
         engine::NotificationCenter::destroyInstance();
+        TutorialManager::destroyInstance();
         engine::AudioEngine::destroyInstance();
         engine::RandomSource::destroyInstance();
         QXAudioManager::destroyInstance();
@@ -371,6 +402,15 @@ class BattleHarness {
         injector->touchEnded(id, p);
     }
     void tapMap(const engine::Vec2& mapPoint) { tapScreen(screenOf(mapPoint)); }
+    // The middle of a node's box in window points.
+    static engine::Vec2 centreOf(const engine::Node* node) {
+        const engine::Size s = node->getContentSize();
+        return node->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
+    }
+    // A tap on the middle of a node.
+    void tapNode(const engine::Node* node) {
+        if (node) tapScreen(centreOf(node));
+    }
     // One finger from `from` to `to` (screen points) in `steps` moves.
     void drag(const engine::Vec2& from, const engine::Vec2& to, int steps = 5, int id = 0) {
         injector->touchBegan(id, from);

@@ -249,7 +249,7 @@ class Hero : public BaseRole, public BattleHero, protected HeroWorld {
     int getControlState() const { return _control.controlState; }
     int getPreviousControlState() const { return _control.previousControlState; }
     void setMotionState(int motion) { _control.motionState = motion; }
-    const engine::Vec2& getStandPoint() const { return _control.standPoint; }
+    const engine::Vec2& getStandPoint() const override { return _control.standPoint; }
     const HeroModel& getHeroModel() const { return heroModel; }
     HeroModel& heroModelForEdit() { return heroModel; }
     HurtProperty& getHurtProperty() { return hurtProperty; }
