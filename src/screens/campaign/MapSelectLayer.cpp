@@ -514,7 +514,7 @@ void MapSelectLayer::showUnlockEffect() {
         engine::Node* button = _pendingButton;
         button->runAction(engine::Sequence::create(
             engine::EaseExponentialIn::create(engine::ScaleTo::create(0.5f, 4.0f)),
-            engine::CallFunc::create([this, button] {
+            engine::CallFunc::create([button] {
                 playEffect("arms");
                 if (auto* widget = dynamic_cast<engine::ui::Widget*>(button)) widget->setEnabled(true);
                 if (auto* particle = engine::ParticleSystemQuad::create("chapter-unlock.plist")) {
