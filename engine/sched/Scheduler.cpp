@@ -16,42 +16,70 @@ constexpr double kTimeEpsilon = 1e-6;
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Target* Scheduler::findTarget(const void* target) {
+Scheduler::Target* Scheduler::findTarget(const void* target) const {
     auto it = _targets.find(target);
-    return it == _targets.end() ? nullptr : &it->second;
-}
-
-const Scheduler::Target* Scheduler::findTarget(const void* target) const {
-    auto it = _targets.find(target);
-    return it == _targets.end() ? nullptr : &it->second;
+    return it == _targets.end() ? nullptr : it->second;
 }
 
 Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
-    auto it = _targets.find(target);
-    if (it != _targets.end()) return it->second;
-    Target& entry = _targets[target];
-    entry.order = ++_orderCounter;
+    if (Target* entry = findTarget(target)) return *entry;
+    // The order list only grows at its end, so it stays in registration order.
+    _order.push_back(std::make_unique<Target>());
+    Target& entry = *_order.back();
+    entry.key = target;
     entry.paused = paused;
-    // Orders only grow, so the list stays in registration order without sorting.
-    _orderList.emplace_back(entry.order, target);
+    _targets.emplace(target, &entry);
     return entry;
 }
 
-void Scheduler::dropIfEmpty(void* target) {
-    auto it = _targets.find(target);
-    if (it == _targets.end()) return;
-    if (it->second.timers.empty() && !it->second.update) {
-        _targets.erase(it);
-        ++_eraseSerial;
-    }
+void Scheduler::unregister(Target& entry) {
+    entry.gone = true;
+    ++_goneTargets;
+    _targets.erase(entry.key);
 }
 
-Scheduler::Target* Scheduler::current(const void* target, Target*& entry, uint64_t& seen) {
-    if (seen != _eraseSerial) {
-        entry = findTarget(target);
-        seen = _eraseSerial;
+void Scheduler::dropIfEmpty(Target& entry) {
+    if (!entry.gone && entry.timers.empty() && !entry.update) unregister(entry);
+}
+
+void Scheduler::removeTimer(Target& entry, Timer* timer) {
+    timer->removed = true;
+    auto it = std::find_if(entry.timers.begin(), entry.timers.end(),
+                           [timer](const std::unique_ptr<Timer>& t) { return t.get() == timer; });
+    if (it == entry.timers.end()) return;
+    _retiredTimers.push_back(std::move(*it));
+    entry.timers.erase(it);
+}
+
+void Scheduler::removeUpdate(Target& entry) {
+    Update* update = entry.update;
+    if (!update) return;
+    update->removed = true;
+    entry.update = nullptr;
+    auto it = std::find_if(_updates.begin(), _updates.end(),
+                           [update](const std::unique_ptr<Update>& u) { return u.get() == update; });
+    if (it == _updates.end()) return;
+    _retiredUpdates.push_back(std::move(*it));
+    _updates.erase(it);
+}
+
+void Scheduler::compactOrder() {
+    std::erase_if(_order, [](const std::unique_ptr<Target>& t) { return !t || t->gone; });
+    _goneTargets = 0;
+}
+
+void Scheduler::releaseRetired() {
+    // Destructors of callbacks may call back in (and retire more): each round frees what the
+    // lists held when it began.
+    while (!_retiredTimers.empty() || !_retiredUpdates.empty() || !_retiredCallbacks.empty()) {
+        auto timers = std::move(_retiredTimers);
+        auto updates = std::move(_retiredUpdates);
+        auto callbacks = std::move(_retiredCallbacks);
+        _retiredTimers.clear();
+        _retiredUpdates.clear();
+        _retiredCallbacks.clear();
     }
-    return entry;
+    if (_goneTargets * 2 > _order.size()) compactOrder();
 }
 
 // ---- Timers ------------------------------------------------------------------------------
@@ -59,27 +87,32 @@ Scheduler::Target* Scheduler::current(const void* target, Target*& entry, uint64
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned int repeat,
                          float delay, bool paused, const std::string& key) {
     if (!target || !callback) return;
+    Operation op(*this);
     Target& entry = targetFor(target, paused);
     for (auto& t : entry.timers) {
         if (t->key == key) {
             // Keep the rhythm: only the settings change, the elapsed time stays.
-            t->callback = std::make_shared<Callback>(callback);
             t->interval = std::max(0.0, static_cast<double>(interval));
             t->repeat = repeat;
             t->timesFired = 0;
             t->delay = std::max(0.0, static_cast<double>(delay));
             if (t->firing) {
+                // The running call keeps its callback; the new one takes over when it returns.
+                t->pending = std::make_unique<Callback>(callback);
                 t->rearmed = true;
                 t->elapsed = 0;
                 t->delayDone = false;
                 t->addedInUpdate = _currentUpdate;
+            } else {
+                _retiredCallbacks.push_back(std::move(t->callback));
+                t->callback = callback;
             }
             return;
         }
     }
-    auto timer = std::make_shared<Timer>();
+    auto timer = std::make_unique<Timer>();
     timer->key = key;
-    timer->callback = std::make_shared<Callback>(callback);
+    timer->callback = callback;
     timer->interval = std::max(0.0, static_cast<double>(interval));
     timer->repeat = repeat;
     timer->delay = std::max(0.0, static_cast<double>(delay));
@@ -87,23 +120,17 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     entry.timers.push_back(std::move(timer));
 }
 
-void Scheduler::removeTimer(Target& entry, const std::shared_ptr<Timer>& timer) {
-    timer->removed = true;
-    auto it = std::find(entry.timers.begin(), entry.timers.end(), timer);
-    if (it != entry.timers.end()) entry.timers.erase(it);
-}
-
 void Scheduler::unschedule(const std::string& key, void* target) {
     Target* entry = findTarget(target);
     if (!entry) return;
+    Operation op(*this);
     for (auto& t : entry->timers) {
         if (t->key == key) {
-            auto keep = t;
-            removeTimer(*entry, keep);
+            removeTimer(*entry, t.get());
             break;
         }
     }
-    dropIfEmpty(target);
+    dropIfEmpty(*entry);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -126,31 +153,29 @@ std::vector<std::string> Scheduler::getScheduledKeys(const void* target) const {
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Callback& callback) {
     if (!target || !callback) return;
+    Operation op(*this);
     Target& entry = targetFor(target, paused);
-    if (entry.update) {
-        entry.update->removed = true;
-        _updates.erase(std::find(_updates.begin(), _updates.end(), entry.update));
-    }
-    auto u = std::make_shared<Update>();
-    u->target = target;
-    u->priority = priority;
-    u->order = ++_orderCounter;
+    // A re-registration makes a new entry, so a running callback of the old one stays as it is.
+    removeUpdate(entry);
+    auto u = std::make_unique<Update>();
     u->callback = callback;
+    u->entry = &entry;
+    u->priority = priority;
     u->addedInUpdate = _currentUpdate;
-    entry.update = u;
-    // Orders only grow, so the new entry goes after every entry of equal or lower priority.
+    entry.update = u.get();
+    // Registration only grows, so the new entry goes after every entry of equal or lower
+    // priority.
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
-                                [](int p, const std::shared_ptr<Update>& e) { return p < e->priority; });
+                                [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
     _updates.insert(pos, std::move(u));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
     Target* entry = findTarget(target);
     if (!entry || !entry->update) return;
-    entry->update->removed = true;
-    _updates.erase(std::find(_updates.begin(), _updates.end(), entry->update));
-    entry->update.reset();
-    dropIfEmpty(target);
+    Operation op(*this);
+    removeUpdate(*entry);
+    dropIfEmpty(*entry);
 }
 
 bool Scheduler::isUpdateScheduled(const void* target) const {
@@ -161,28 +186,34 @@ bool Scheduler::isUpdateScheduled(const void* target) const {
 void Scheduler::unscheduleAllForTarget(void* target) {
     Target* entry = findTarget(target);
     if (!entry) return;
-    for (auto& t : entry->timers)
+    Operation op(*this);
+    for (auto& t : entry->timers) {
         t->removed = true;
-    entry->timers.clear();
-    if (entry->update) {
-        entry->update->removed = true;
-        _updates.erase(std::find(_updates.begin(), _updates.end(), entry->update));
-        entry->update.reset();
+        _retiredTimers.push_back(std::move(t));
     }
-    _targets.erase(target);
-    ++_eraseSerial;
+    entry->timers.clear();
+    removeUpdate(*entry);
+    unregister(*entry);
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& [target, entry] : _targets) {
-        for (auto& t : entry.timers)
+    Operation op(*this);
+    for (auto& [key, entry] : _targets) {
+        for (auto& t : entry->timers) {
             t->removed = true;
-        if (entry.update) entry.update->removed = true;
+            _retiredTimers.push_back(std::move(t));
+        }
+        entry->timers.clear();
+        entry->update = nullptr;
+        entry->gone = true;
+        ++_goneTargets;
     }
     _targets.clear();
+    for (auto& u : _updates) {
+        u->removed = true;
+        _retiredUpdates.push_back(std::move(u));
+    }
     _updates.clear();
-    _orderList.clear();
-    ++_eraseSerial;
 }
 
 // ---- Pausing -----------------------------------------------------------------------------
@@ -206,25 +237,28 @@ void Scheduler::performFunctionInEngineThread(std::function<void()> work) {
 
 // ---- Stepping ------------------------------------------------------------------------------
 
-bool Scheduler::stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target, Target*& entry,
-                          uint64_t& seen) {
+// A timer that is neither removed nor retired belongs to a registered target (a target is
+// unregistered only once it has no timers left, or with all of them), so `entry` is its
+// target's live entry whenever the timer is still in place.
+bool Scheduler::stepTimer(Timer* timer, double dt, Target& entry) {
     auto fire = [&](double fireDt) -> bool {
-        std::shared_ptr<Callback> cb = timer->callback; // survives a re-schedule inside the call
-        timer->firing = true;
+        ++timer->firing;
         timer->rearmed = false;
-        (*cb)(static_cast<float>(fireDt));
-        timer->firing = false;
+        timer->callback(static_cast<float>(fireDt));
+        if (--timer->firing == 0 && timer->pending) {
+            timer->callback = std::move(*timer->pending);
+            timer->pending.reset();
+        }
         if (timer->removed) return false;
         if (timer->rearmed) return false; // starts over on a later frame
         ++timer->timesFired;
         if (timer->repeat != REPEAT_FOREVER && timer->timesFired > timer->repeat) {
-            if (Target* now = current(target, entry, seen)) removeTimer(*now, timer);
-            dropIfEmpty(target);
+            removeTimer(entry, timer);
+            dropIfEmpty(entry);
             return false;
         }
         // A callback that pauses its own target stops the catch-up.
-        const Target* now = current(target, entry, seen);
-        return now && !now->paused;
+        return !entry.gone && !entry.paused;
     };
 
     timer->elapsed += dt;
@@ -255,6 +289,7 @@ void Scheduler::update(float dt) {
     const float scaledF = static_cast<float>(scaled);
     const uint64_t serial = ++_updateSerial;
     const uint64_t outer = _currentUpdate;
+    const bool outermost = outer == 0;
     _currentUpdate = serial;
 
     if (_frameStepper) {
@@ -262,64 +297,66 @@ void Scheduler::update(float dt) {
         stepper(scaledF);
     }
 
-    // Update callbacks, over a snapshot.
-    std::vector<std::shared_ptr<Update>> updates = _updates;
-    for (const auto& u : updates) {
-        if (u->removed || u->addedInUpdate == serial) continue;
-        const Target* entry = findTarget(u->target);
-        if (!entry || entry->paused) continue;
-        // A re-registration makes a new entry, so this one's callback stays as it is while it runs
-        // (the snapshot keeps the entry alive).
+    // Update callbacks, over a snapshot (entries removed on the way are retired, not freed).
+    std::vector<Update*> updates;
+    updates.reserve(_updates.size());
+    for (const auto& u : _updates)
+        updates.push_back(u.get());
+    for (Update* u : updates) {
+        if (u->removed || u->addedInUpdate == serial || u->entry->paused) continue;
         u->callback(scaledF);
     }
 
-    // Timers: targets in registration order. The order list drops the targets that went (or
-    // whose address a newer target took) on the way.
-    // Entries found here stay valid until an entry is erased (growth does not move them).
-    struct Due {
-        uint64_t order;
-        void* target;
-        Target* entry;
-    };
-    std::vector<Due> order;
-    order.reserve(_orderList.size());
+    // Timers: targets in registration order, as listed when the walk began (targets registered
+    // on the way have only timers of this update, which wait anyway). The outermost walk drops
+    // the gone targets as it passes them; a nested walk skips them and the slots it left.
+    const std::size_t listed = _order.size();
     std::size_t kept = 0;
-    for (const auto& [targetOrder, target] : _orderList) {
-        Target* entry = findTarget(target);
-        if (!entry || entry->order != targetOrder) continue;
-        _orderList[kept++] = {targetOrder, target};
-        if (!entry->timers.empty()) order.push_back({targetOrder, const_cast<void*>(target), entry});
-    }
-    _orderList.resize(kept);
-    const uint64_t listed = _eraseSerial;
-    std::vector<std::shared_ptr<Timer>> many;
-    for (const Due& due : order) {
-        const uint64_t targetOrder = due.order;
-        void* target = due.target;
-        Target* entry = due.entry;
-        uint64_t seen = listed;
-        if (!current(target, entry, seen) || entry->order != targetOrder || entry->paused) continue;
+    std::vector<Timer*> many;
+    for (std::size_t i = 0; i < listed; ++i) {
+        Target* entry = _order[i].get();
+        if (!entry) continue;
+        if (entry->gone) {
+            if (outermost) {
+                _order[i].reset();
+                --_goneTargets;
+            }
+            continue;
+        }
+        if (outermost) {
+            if (kept != i) _order[kept] = std::move(_order[i]);
+            ++kept;
+        }
+        if (entry->paused || entry->timers.empty()) continue;
         // A snapshot of the target's timers (most have one: no list is copied for it).
-        const std::shared_ptr<Timer>* first = nullptr;
-        std::size_t count = entry->timers.size();
-        std::shared_ptr<Timer> only;
+        Timer* only = nullptr;
+        Timer* const* first = nullptr;
+        const std::size_t count = entry->timers.size();
         if (count == 1) {
-            only = entry->timers.front();
+            only = entry->timers.front().get();
             first = &only;
         } else {
-            many = entry->timers;
+            many.clear();
+            for (const auto& t : entry->timers)
+                many.push_back(t.get());
             first = many.data();
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::shared_ptr<Timer>& t = first[i];
+        for (std::size_t k = 0; k < count; ++k) {
+            Timer* t = first[k];
             if (t->removed || t->addedInUpdate == serial) continue;
-            const Target* now = current(target, entry, seen);
-            if (!now || now->order != targetOrder || now->paused) break;
-            stepTimer(t, scaled, target, entry, seen);
+            if (entry->gone || entry->paused) break;
+            stepTimer(t, scaled, *entry);
         }
+    }
+    if (outermost) {
+        // Targets registered during the walk follow the kept ones.
+        std::move(_order.begin() + static_cast<std::ptrdiff_t>(listed), _order.end(),
+                  _order.begin() + static_cast<std::ptrdiff_t>(kept));
+        _order.resize(kept + (_order.size() - listed));
     }
 
     _currentUpdate = outer;
+    if (outermost && _operations == 0) releaseRetired();
 }
 
 } // namespace engine

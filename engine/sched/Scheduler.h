@@ -89,53 +89,71 @@ class Scheduler {
     void setFrameStepper(Callback stepper) { _frameStepper = std::move(stepper); }
 
   private:
+    struct Target;
+    // Hot fields first: a frame reads the callback, the clock and the flags.
     struct Timer {
-        std::string key;
-        std::shared_ptr<Callback> callback; // shared so a call survives a re-schedule
+        Callback callback;
+        double elapsed = 0;
         double interval = 0;
         double delay = 0;
-        double elapsed = 0;
+        uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
         unsigned int repeat = 0;
         unsigned int timesFired = 0;
+        int firing = 0;       // calls of its own callback in progress
         bool delayDone = false;
         bool removed = false;
-        bool firing = false;        // inside its own callback
-        bool rearmed = false;       // re-scheduled from inside its own callback
-        uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
+        bool rearmed = false; // re-scheduled from inside its own callback
+        // A callback given while its predecessor runs; takes over when that call returns.
+        std::unique_ptr<Callback> pending;
+        std::string key;
     };
     struct Update {
-        void* target = nullptr;
-        int priority = 0;
-        uint64_t order = 0;
         Callback callback;
-        bool removed = false;
+        Target* entry = nullptr; // its target's entry, valid while not removed
         uint64_t addedInUpdate = 0;
+        int priority = 0;
+        bool removed = false;
     };
     struct Target {
-        uint64_t order = 0;
+        const void* key = nullptr;
         bool paused = false;
-        std::vector<std::shared_ptr<Timer>> timers;
-        std::shared_ptr<Update> update;
+        bool gone = false;       // unregistered; freed by the next outermost walk of _order
+        Update* update = nullptr; // owned by _updates
+        std::vector<std::unique_ptr<Timer>> timers;
+    };
+    // Public operations that change entries count themselves in, so that what they retired is
+    // freed when the outermost one ends (never under a caller that still holds an entry).
+    struct Operation {
+        explicit Operation(Scheduler& s) : s(s) { ++s._operations; }
+        ~Operation() {
+            if (--s._operations == 0 && s._currentUpdate == 0) s.releaseRetired();
+        }
+        Scheduler& s;
     };
 
-    Target* findTarget(const void* target);
-    const Target* findTarget(const void* target) const;
+    Target* findTarget(const void* target) const;
     Target& targetFor(void* target, bool paused);
-    void dropIfEmpty(void* target);
-    // Runs one timer for this frame; returns false once the timer ended by itself. `entry` is
-    // the target's entry as of erase serial `seen` (found again when an entry was erased since).
-    bool stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target, Target*& entry, uint64_t& seen);
-    Target* current(const void* target, Target*& entry, uint64_t& seen);
-    void removeTimer(Target& entry, const std::shared_ptr<Timer>& timer);
+    void unregister(Target& entry);
+    void dropIfEmpty(Target& entry);
+    void removeTimer(Target& entry, Timer* timer);
+    void removeUpdate(Target& entry);
+    // Runs one timer for this frame; returns false once the timer ended by itself.
+    bool stepTimer(Timer* timer, double dt, Target& entry);
+    // Frees the retired entries and callbacks, and the gone targets when they are many.
+    void releaseRetired();
+    void compactOrder();
 
-    std::unordered_map<const void*, Target> _targets;
-    // (order, target) of every target in registration order; entries of gone targets are dropped
-    // by the next update.
-    std::vector<std::pair<uint64_t, const void*>> _orderList;
-    // Counts the erasures of target entries: an entry found while it stood still is still valid.
-    uint64_t _eraseSerial = 0;
-    std::vector<std::shared_ptr<Update>> _updates; // kept sorted by (priority, order)
-    uint64_t _orderCounter = 0;
+    std::unordered_map<const void*, Target*> _targets; // registered targets
+    // Every target in registration order, gone ones until the next outermost update walks them.
+    std::vector<std::unique_ptr<Target>> _order;
+    std::size_t _goneTargets = 0;
+    std::vector<std::unique_ptr<Update>> _updates; // kept sorted by (priority, registration)
+    // Entries and callbacks dropped while an update or an operation runs: a walk or a running
+    // callback may still use them, so they live until the outermost one ends.
+    std::vector<std::unique_ptr<Timer>> _retiredTimers;
+    std::vector<std::unique_ptr<Update>> _retiredUpdates;
+    std::vector<Callback> _retiredCallbacks;
+    int _operations = 0;
     uint64_t _updateSerial = 0;
     uint64_t _currentUpdate = 0; // serial of the running update, 0 between updates
     float _timeScale = 1.0f;
