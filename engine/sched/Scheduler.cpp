@@ -14,22 +14,63 @@ constexpr double kTimeEpsilon = 1e-6;
 } // namespace
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    for (Target* entry : _order) {
+        if (!entry) continue;
+        for (std::size_t i = 0; i < entry->timerCount(); ++i)
+            _timerPool.destroy(entry->timerAt(i));
+        _targetPool.destroy(entry);
+    }
+    for (Update* u : _updates)
+        _updatePool.destroy(u);
+    for (Timer* t : _retiredTimers)
+        _timerPool.destroy(t);
+    for (Update* u : _retiredUpdates)
+        _updatePool.destroy(u);
+}
+
+void Scheduler::Target::addTimer(Timer* t) {
+    if (!first)
+        first = t;
+    else
+        more.push_back(t);
+}
+
+void Scheduler::Target::takeTimer(Timer* t) {
+    if (first == t) {
+        if (more.empty()) {
+            first = nullptr;
+        } else {
+            first = more.front();
+            more.erase(more.begin());
+        }
+        return;
+    }
+    auto it = std::find(more.begin(), more.end(), t);
+    if (it != more.end()) more.erase(it);
+}
 
 Scheduler::Target* Scheduler::findTarget(const void* target) const {
     auto it = _targets.find(target);
     return it == _targets.end() ? nullptr : it->second;
 }
 
+Scheduler::Timer* Scheduler::findTimer(const Target& entry, const std::string& key) const {
+    for (std::size_t i = 0; i < entry.timerCount(); ++i)
+        if (entry.timerAt(i)->key == key) return entry.timerAt(i);
+    return nullptr;
+}
+
 Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
     if (Target* entry = findTarget(target)) return *entry;
     // The order list only grows at its end, so it stays in registration order.
-    _order.push_back(std::make_unique<Target>());
-    Target& entry = *_order.back();
-    entry.key = target;
-    entry.paused = paused;
-    _targets.emplace(target, &entry);
-    return entry;
+    Target* entry = _targetPool.create();
+    entry->key = target;
+    entry->paused = paused;
+    _order.push_back(entry);
+    _targets.emplace(target, entry);
+    return *entry;
 }
 
 void Scheduler::unregister(Target& entry) {
@@ -39,16 +80,23 @@ void Scheduler::unregister(Target& entry) {
 }
 
 void Scheduler::dropIfEmpty(Target& entry) {
-    if (!entry.gone && entry.timers.empty() && !entry.update) unregister(entry);
+    if (!entry.gone && !entry.first && !entry.update) unregister(entry);
 }
 
 void Scheduler::removeTimer(Target& entry, Timer* timer) {
     timer->removed = true;
-    auto it = std::find_if(entry.timers.begin(), entry.timers.end(),
-                           [timer](const std::unique_ptr<Timer>& t) { return t.get() == timer; });
-    if (it == entry.timers.end()) return;
-    _retiredTimers.push_back(std::move(*it));
-    entry.timers.erase(it);
+    entry.takeTimer(timer);
+    _retiredTimers.push_back(timer);
+}
+
+void Scheduler::removeAllTimers(Target& entry) {
+    for (std::size_t i = 0; i < entry.timerCount(); ++i) {
+        Timer* t = entry.timerAt(i);
+        t->removed = true;
+        _retiredTimers.push_back(t);
+    }
+    entry.first = nullptr;
+    entry.more.clear();
 }
 
 void Scheduler::removeUpdate(Target& entry) {
@@ -56,15 +104,17 @@ void Scheduler::removeUpdate(Target& entry) {
     if (!update) return;
     update->removed = true;
     entry.update = nullptr;
-    auto it = std::find_if(_updates.begin(), _updates.end(),
-                           [update](const std::unique_ptr<Update>& u) { return u.get() == update; });
-    if (it == _updates.end()) return;
-    _retiredUpdates.push_back(std::move(*it));
-    _updates.erase(it);
+    auto it = std::find(_updates.begin(), _updates.end(), update);
+    if (it != _updates.end()) _updates.erase(it);
+    _retiredUpdates.push_back(update);
 }
 
 void Scheduler::compactOrder() {
-    std::erase_if(_order, [](const std::unique_ptr<Target>& t) { return !t || t->gone; });
+    std::erase_if(_order, [this](Target* t) {
+        if (t && !t->gone) return false;
+        _targetPool.destroy(t);
+        return true;
+    });
     _goneTargets = 0;
 }
 
@@ -78,6 +128,10 @@ void Scheduler::releaseRetired() {
         _retiredTimers.clear();
         _retiredUpdates.clear();
         _retiredCallbacks.clear();
+        for (Timer* t : timers)
+            _timerPool.destroy(t);
+        for (Update* u : updates)
+            _updatePool.destroy(u);
     }
     if (_goneTargets * 2 > _order.size()) compactOrder();
 }
@@ -89,63 +143,53 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     if (!target || !callback) return;
     Operation op(*this);
     Target& entry = targetFor(target, paused);
-    for (auto& t : entry.timers) {
-        if (t->key == key) {
-            // Keep the rhythm: only the settings change, the elapsed time stays.
-            t->interval = std::max(0.0, static_cast<double>(interval));
-            t->repeat = repeat;
-            t->timesFired = 0;
-            t->delay = std::max(0.0, static_cast<double>(delay));
-            if (t->firing) {
-                // The running call keeps its callback; the new one takes over when it returns.
-                t->pending = std::make_unique<Callback>(callback);
-                t->rearmed = true;
-                t->elapsed = 0;
-                t->delayDone = false;
-                t->addedInUpdate = _currentUpdate;
-            } else {
-                _retiredCallbacks.push_back(std::move(t->callback));
-                t->callback = callback;
-            }
-            return;
+    if (Timer* t = findTimer(entry, key)) {
+        // Keep the rhythm: only the settings change, the elapsed time stays.
+        t->interval = std::max(0.0f, interval);
+        t->repeat = repeat;
+        t->timesFired = 0;
+        t->delay = std::max(0.0f, delay);
+        if (t->firing) {
+            // The running call keeps its callback; the new one takes over when it returns.
+            t->pending = std::make_unique<Callback>(callback);
+            t->rearmed = true;
+            t->elapsed = 0;
+            t->delayDone = false;
+            t->addedInUpdate = _currentUpdate;
+        } else {
+            _retiredCallbacks.push_back(std::move(t->callback));
+            t->callback = callback;
         }
+        return;
     }
-    auto timer = std::make_unique<Timer>();
+    Timer* timer = _timerPool.create();
     timer->key = key;
     timer->callback = callback;
-    timer->interval = std::max(0.0, static_cast<double>(interval));
+    timer->interval = std::max(0.0f, interval);
     timer->repeat = repeat;
-    timer->delay = std::max(0.0, static_cast<double>(delay));
+    timer->delay = std::max(0.0f, delay);
     timer->addedInUpdate = _currentUpdate;
-    entry.timers.push_back(std::move(timer));
+    entry.addTimer(timer);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
     Target* entry = findTarget(target);
     if (!entry) return;
     Operation op(*this);
-    for (auto& t : entry->timers) {
-        if (t->key == key) {
-            removeTimer(*entry, t.get());
-            break;
-        }
-    }
+    if (Timer* t = findTimer(*entry, key)) removeTimer(*entry, t);
     dropIfEmpty(*entry);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
     const Target* entry = findTarget(target);
-    if (!entry) return false;
-    for (const auto& t : entry->timers)
-        if (t->key == key) return true;
-    return false;
+    return entry && findTimer(*entry, key);
 }
 
 std::vector<std::string> Scheduler::getScheduledKeys(const void* target) const {
     std::vector<std::string> keys;
     if (const Target* entry = findTarget(target))
-        for (const auto& t : entry->timers)
-            keys.push_back(t->key);
+        for (std::size_t i = 0; i < entry->timerCount(); ++i)
+            keys.push_back(entry->timerAt(i)->key);
     return keys;
 }
 
@@ -157,17 +201,17 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     Target& entry = targetFor(target, paused);
     // A re-registration makes a new entry, so a running callback of the old one stays as it is.
     removeUpdate(entry);
-    auto u = std::make_unique<Update>();
+    Update* u = _updatePool.create();
     u->callback = callback;
     u->entry = &entry;
     u->priority = priority;
     u->addedInUpdate = _currentUpdate;
-    entry.update = u.get();
+    entry.update = u;
     // Registration only grows, so the new entry goes after every entry of equal or lower
     // priority.
     auto pos = std::upper_bound(_updates.begin(), _updates.end(), priority,
-                                [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
-    _updates.insert(pos, std::move(u));
+                                [](int p, const Update* e) { return p < e->priority; });
+    _updates.insert(pos, u);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -187,11 +231,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
     Target* entry = findTarget(target);
     if (!entry) return;
     Operation op(*this);
-    for (auto& t : entry->timers) {
-        t->removed = true;
-        _retiredTimers.push_back(std::move(t));
-    }
-    entry->timers.clear();
+    removeAllTimers(*entry);
     removeUpdate(*entry);
     unregister(*entry);
 }
@@ -199,19 +239,15 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 void Scheduler::unscheduleAll() {
     Operation op(*this);
     for (auto& [key, entry] : _targets) {
-        for (auto& t : entry->timers) {
-            t->removed = true;
-            _retiredTimers.push_back(std::move(t));
-        }
-        entry->timers.clear();
+        removeAllTimers(*entry);
         entry->update = nullptr;
         entry->gone = true;
         ++_goneTargets;
     }
     _targets.clear();
-    for (auto& u : _updates) {
+    for (Update* u : _updates) {
         u->removed = true;
-        _retiredUpdates.push_back(std::move(u));
+        _retiredUpdates.push_back(u);
     }
     _updates.clear();
 }
@@ -298,10 +334,7 @@ void Scheduler::update(float dt) {
     }
 
     // Update callbacks, over a snapshot (entries removed on the way are retired, not freed).
-    std::vector<Update*> updates;
-    updates.reserve(_updates.size());
-    for (const auto& u : _updates)
-        updates.push_back(u.get());
+    std::vector<Update*> updates(_updates);
     for (Update* u : updates) {
         if (u->removed || u->addedInUpdate == serial || u->entry->paused) continue;
         u->callback(scaledF);
@@ -314,31 +347,34 @@ void Scheduler::update(float dt) {
     std::size_t kept = 0;
     std::vector<Timer*> many;
     for (std::size_t i = 0; i < listed; ++i) {
-        Target* entry = _order[i].get();
+        Target* entry = _order[i];
         if (!entry) continue;
         if (entry->gone) {
             if (outermost) {
-                _order[i].reset();
+                _order[i] = nullptr;
+                _targetPool.destroy(entry);
                 --_goneTargets;
             }
             continue;
         }
         if (outermost) {
-            if (kept != i) _order[kept] = std::move(_order[i]);
+            if (kept != i) {
+                _order[kept] = entry;
+                _order[i] = nullptr;
+            }
             ++kept;
         }
-        if (entry->paused || entry->timers.empty()) continue;
+        if (entry->paused || !entry->first) continue;
         // A snapshot of the target's timers (most have one: no list is copied for it).
-        Timer* only = nullptr;
         Timer* const* first = nullptr;
-        const std::size_t count = entry->timers.size();
+        Timer* only = nullptr;
+        const std::size_t count = entry->timerCount();
         if (count == 1) {
-            only = entry->timers.front().get();
+            only = entry->first;
             first = &only;
         } else {
-            many.clear();
-            for (const auto& t : entry->timers)
-                many.push_back(t.get());
+            many.assign(1, entry->first);
+            many.insert(many.end(), entry->more.begin(), entry->more.end());
             first = many.data();
         }
         for (std::size_t k = 0; k < count; ++k) {
@@ -350,7 +386,7 @@ void Scheduler::update(float dt) {
     }
     if (outermost) {
         // Targets registered during the walk follow the kept ones.
-        std::move(_order.begin() + static_cast<std::ptrdiff_t>(listed), _order.end(),
+        std::copy(_order.begin() + static_cast<std::ptrdiff_t>(listed), _order.end(),
                   _order.begin() + static_cast<std::ptrdiff_t>(kept));
         _order.resize(kept + (_order.size() - listed));
     }

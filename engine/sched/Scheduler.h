@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/ObjectPool.h"
+
 namespace engine {
 
 class Scheduler {
@@ -90,36 +92,43 @@ class Scheduler {
 
   private:
     struct Target;
-    // Hot fields first: a frame reads the callback, the clock and the flags.
-    struct Timer {
+    // One cache line of what a frame reads (callback, clock, flags), then the rest.
+    struct alignas(64) Timer {
         Callback callback;
         double elapsed = 0;
-        double interval = 0;
-        double delay = 0;
         uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
+        float interval = 0;
         unsigned int repeat = 0;
         unsigned int timesFired = 0;
-        int firing = 0;       // calls of its own callback in progress
+        uint8_t firing = 0;   // calls of its own callback in progress
         bool delayDone = false;
         bool removed = false;
         bool rearmed = false; // re-scheduled from inside its own callback
+        float delay = 0;
         // A callback given while its predecessor runs; takes over when that call returns.
         std::unique_ptr<Callback> pending;
         std::string key;
     };
-    struct Update {
+    struct alignas(64) Update {
         Callback callback;
         Target* entry = nullptr; // its target's entry, valid while not removed
         uint64_t addedInUpdate = 0;
         int priority = 0;
         bool removed = false;
     };
-    struct Target {
+    // A target's timers in scheduling order: the first one in place, the others after it.
+    struct alignas(64) Target {
         const void* key = nullptr;
-        bool paused = false;
-        bool gone = false;       // unregistered; freed by the next outermost walk of _order
         Update* update = nullptr; // owned by _updates
-        std::vector<std::unique_ptr<Timer>> timers;
+        Timer* first = nullptr;
+        std::vector<Timer*> more;
+        bool paused = false;
+        bool gone = false; // unregistered; freed by the next outermost walk of _order
+
+        std::size_t timerCount() const { return first ? 1 + more.size() : 0; }
+        Timer* timerAt(std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+        void addTimer(Timer* t);
+        void takeTimer(Timer* t); // leaves the list; the caller retires it
     };
     // Public operations that change entries count themselves in, so that what they retired is
     // freed when the outermost one ends (never under a caller that still holds an entry).
@@ -132,10 +141,12 @@ class Scheduler {
     };
 
     Target* findTarget(const void* target) const;
+    Timer* findTimer(const Target& entry, const std::string& key) const;
     Target& targetFor(void* target, bool paused);
     void unregister(Target& entry);
     void dropIfEmpty(Target& entry);
     void removeTimer(Target& entry, Timer* timer);
+    void removeAllTimers(Target& entry);
     void removeUpdate(Target& entry);
     // Runs one timer for this frame; returns false once the timer ended by itself.
     bool stepTimer(Timer* timer, double dt, Target& entry);
@@ -143,15 +154,21 @@ class Scheduler {
     void releaseRetired();
     void compactOrder();
 
+    // The entries live in pools, side by side in the order they were made (declared first: they
+    // outlive every list below).
+    ObjectPool<Target> _targetPool;
+    ObjectPool<Timer> _timerPool;
+    ObjectPool<Update> _updatePool;
     std::unordered_map<const void*, Target*> _targets; // registered targets
-    // Every target in registration order, gone ones until the next outermost update walks them.
-    std::vector<std::unique_ptr<Target>> _order;
+    // Every target in registration order (null: freed by the walk in progress), gone ones until
+    // the next outermost update walks them.
+    std::vector<Target*> _order;
     std::size_t _goneTargets = 0;
-    std::vector<std::unique_ptr<Update>> _updates; // kept sorted by (priority, registration)
+    std::vector<Update*> _updates; // kept sorted by (priority, registration)
     // Entries and callbacks dropped while an update or an operation runs: a walk or a running
     // callback may still use them, so they live until the outermost one ends.
-    std::vector<std::unique_ptr<Timer>> _retiredTimers;
-    std::vector<std::unique_ptr<Update>> _retiredUpdates;
+    std::vector<Timer*> _retiredTimers;
+    std::vector<Update*> _retiredUpdates;
     std::vector<Callback> _retiredCallbacks;
     int _operations = 0;
     uint64_t _updateSerial = 0;
