@@ -16,8 +16,8 @@ constexpr double kTimeEpsilon = 1e-6;
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-    for (Target* entry : _order) {
-        if (!entry) continue;
+    for (const Slot& slot : _order) {
+        Target* entry = slot.target;
         for (std::size_t i = 0; i < entry->timerCount(); ++i)
             _timerPool.destroy(entry->timerAt(i));
         _targetPool.destroy(entry);
@@ -28,27 +28,6 @@ Scheduler::~Scheduler() {
         _timerPool.destroy(t);
     for (Update* u : _retiredUpdates)
         _updatePool.destroy(u);
-}
-
-void Scheduler::Target::addTimer(Timer* t) {
-    if (!first)
-        first = t;
-    else
-        more.push_back(t);
-}
-
-void Scheduler::Target::takeTimer(Timer* t) {
-    if (first == t) {
-        if (more.empty()) {
-            first = nullptr;
-        } else {
-            first = more.front();
-            more.erase(more.begin());
-        }
-        return;
-    }
-    auto it = std::find(more.begin(), more.end(), t);
-    if (it != more.end()) more.erase(it);
 }
 
 Scheduler::Target* Scheduler::findTarget(const void* target) const {
@@ -68,13 +47,21 @@ Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
     Target* entry = _targetPool.create();
     entry->key = target;
     entry->paused = paused;
-    _order.push_back(entry);
+    entry->slot = _order.size();
+    _order.push_back({entry, nullptr, paused ? kPaused : uint8_t{0}});
     _targets.emplace(target, entry);
     return *entry;
 }
 
+void Scheduler::syncSlot(const Target& entry) {
+    Slot& slot = _order[entry.slot];
+    slot.first = entry.first;
+    slot.flags = static_cast<uint8_t>((slot.flags & ~kManyTimers) | (entry.more.empty() ? 0 : kManyTimers));
+}
+
 void Scheduler::unregister(Target& entry) {
     entry.gone = true;
+    _order[entry.slot].flags |= kGone;
     ++_goneTargets;
     _targets.erase(entry.key);
 }
@@ -83,9 +70,27 @@ void Scheduler::dropIfEmpty(Target& entry) {
     if (!entry.gone && !entry.first && !entry.update) unregister(entry);
 }
 
+void Scheduler::addTimer(Target& entry, Timer* timer) {
+    if (!entry.first)
+        entry.first = timer;
+    else
+        entry.more.push_back(timer);
+    syncSlot(entry);
+}
+
 void Scheduler::removeTimer(Target& entry, Timer* timer) {
     timer->removed = true;
-    entry.takeTimer(timer);
+    if (entry.first == timer) {
+        if (entry.more.empty()) {
+            entry.first = nullptr;
+        } else {
+            entry.first = entry.more.front();
+            entry.more.erase(entry.more.begin());
+        }
+    } else if (auto it = std::find(entry.more.begin(), entry.more.end(), timer); it != entry.more.end()) {
+        entry.more.erase(it);
+    }
+    syncSlot(entry);
     _retiredTimers.push_back(timer);
 }
 
@@ -97,6 +102,7 @@ void Scheduler::removeAllTimers(Target& entry) {
     }
     entry.first = nullptr;
     entry.more.clear();
+    syncSlot(entry);
 }
 
 void Scheduler::removeUpdate(Target& entry) {
@@ -109,12 +115,29 @@ void Scheduler::removeUpdate(Target& entry) {
     _retiredUpdates.push_back(update);
 }
 
-void Scheduler::compactOrder() {
-    std::erase_if(_order, [this](Target* t) {
-        if (t && !t->gone) return false;
-        _targetPool.destroy(t);
-        return true;
-    });
+void Scheduler::setPaused(Target& entry, bool paused) {
+    entry.paused = paused;
+    if (entry.update) entry.update->paused = paused;
+    Slot& slot = _order[entry.slot];
+    slot.flags = static_cast<uint8_t>(paused ? slot.flags | kPaused : slot.flags & ~kPaused);
+}
+
+void Scheduler::compactOrder(bool always) {
+    if (_goneTargets == 0 || (!always && _goneTargets * 4 < _order.size())) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _order.size(); ++i) {
+        Target* entry = _order[i].target;
+        if (entry->gone) {
+            _targetPool.destroy(entry);
+            continue;
+        }
+        if (kept != i) {
+            _order[kept] = _order[i];
+            entry->slot = kept;
+        }
+        ++kept;
+    }
+    _order.resize(kept);
     _goneTargets = 0;
 }
 
@@ -133,7 +156,7 @@ void Scheduler::releaseRetired() {
         for (Update* u : updates)
             _updatePool.destroy(u);
     }
-    if (_goneTargets * 2 > _order.size()) compactOrder();
+    compactOrder(false);
 }
 
 // ---- Timers ------------------------------------------------------------------------------
@@ -169,7 +192,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     timer->repeat = repeat;
     timer->delay = std::max(0.0f, delay);
     timer->addedInUpdate = _currentUpdate;
-    entry.addTimer(timer);
+    addTimer(entry, timer);
 }
 
 void Scheduler::unschedule(const std::string& key, void* target) {
@@ -203,8 +226,8 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, const Ca
     removeUpdate(entry);
     Update* u = _updatePool.create();
     u->callback = callback;
-    u->entry = &entry;
     u->priority = priority;
+    u->paused = entry.paused;
     u->addedInUpdate = _currentUpdate;
     entry.update = u;
     // Registration only grows, so the new entry goes after every entry of equal or lower
@@ -242,6 +265,7 @@ void Scheduler::unscheduleAll() {
         removeAllTimers(*entry);
         entry->update = nullptr;
         entry->gone = true;
+        _order[entry->slot].flags |= kGone;
         ++_goneTargets;
     }
     _targets.clear();
@@ -255,11 +279,11 @@ void Scheduler::unscheduleAll() {
 // ---- Pausing -----------------------------------------------------------------------------
 
 void Scheduler::pauseTarget(void* target) {
-    if (Target* entry = findTarget(target)) entry->paused = true;
+    if (Target* entry = findTarget(target)) setPaused(*entry, true);
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (Target* entry = findTarget(target)) entry->paused = false;
+    if (Target* entry = findTarget(target)) setPaused(*entry, false);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
@@ -276,7 +300,7 @@ void Scheduler::performFunctionInEngineThread(std::function<void()> work) {
 // A timer that is neither removed nor retired belongs to a registered target (a target is
 // unregistered only once it has no timers left, or with all of them), so `entry` is its
 // target's live entry whenever the timer is still in place.
-bool Scheduler::stepTimer(Timer* timer, double dt, Target& entry) {
+bool Scheduler::stepTimer(Timer* timer, double dt, Target& entry, std::size_t slot) {
     auto fire = [&](double fireDt) -> bool {
         ++timer->firing;
         timer->rearmed = false;
@@ -294,11 +318,11 @@ bool Scheduler::stepTimer(Timer* timer, double dt, Target& entry) {
             return false;
         }
         // A callback that pauses its own target stops the catch-up.
-        return !entry.gone && !entry.paused;
+        return !(_order[slot].flags & (kGone | kPaused));
     };
 
     timer->elapsed += dt;
-    if (!timer->delayDone && timer->delay > 0.0) {
+    if (!timer->delayDone && timer->delay > 0.0f) {
         if (timer->elapsed + kTimeEpsilon < timer->delay) return true;
         timer->elapsed -= timer->delay;
         timer->delayDone = true;
@@ -326,6 +350,8 @@ void Scheduler::update(float dt) {
     const uint64_t serial = ++_updateSerial;
     const uint64_t outer = _currentUpdate;
     const bool outermost = outer == 0;
+    // The order list is closed up only here and between updates, never under a walk.
+    if (outermost) compactOrder(false);
     _currentUpdate = serial;
 
     if (_frameStepper) {
@@ -336,59 +362,32 @@ void Scheduler::update(float dt) {
     // Update callbacks, over a snapshot (entries removed on the way are retired, not freed).
     std::vector<Update*> updates(_updates);
     for (Update* u : updates) {
-        if (u->removed || u->addedInUpdate == serial || u->entry->paused) continue;
+        if (u->removed || u->paused || u->addedInUpdate == serial) continue;
         u->callback(scaledF);
     }
 
     // Timers: targets in registration order, as listed when the walk began (targets registered
-    // on the way have only timers of this update, which wait anyway). The outermost walk drops
-    // the gone targets as it passes them; a nested walk skips them and the slots it left.
+    // on the way have only timers of this update, which wait anyway). A slot is read afresh
+    // for each target (callbacks may grow the list), and each target's timers as they were
+    // when its turn began.
     const std::size_t listed = _order.size();
-    std::size_t kept = 0;
     std::vector<Timer*> many;
     for (std::size_t i = 0; i < listed; ++i) {
-        Target* entry = _order[i];
-        if (!entry) continue;
-        if (entry->gone) {
-            if (outermost) {
-                _order[i] = nullptr;
-                _targetPool.destroy(entry);
-                --_goneTargets;
-            }
+        const Slot slot = _order[i];
+        if (!slot.first || (slot.flags & (kGone | kPaused))) continue;
+        Target& entry = *slot.target;
+        if (!(slot.flags & kManyTimers)) {
+            Timer* t = slot.first;
+            if (!t->removed && t->addedInUpdate != serial) stepTimer(t, scaled, entry, i);
             continue;
         }
-        if (outermost) {
-            if (kept != i) {
-                _order[kept] = entry;
-                _order[i] = nullptr;
-            }
-            ++kept;
-        }
-        if (entry->paused || !entry->first) continue;
-        // A snapshot of the target's timers (most have one: no list is copied for it).
-        Timer* const* first = nullptr;
-        Timer* only = nullptr;
-        const std::size_t count = entry->timerCount();
-        if (count == 1) {
-            only = entry->first;
-            first = &only;
-        } else {
-            many.assign(1, entry->first);
-            many.insert(many.end(), entry->more.begin(), entry->more.end());
-            first = many.data();
-        }
-        for (std::size_t k = 0; k < count; ++k) {
-            Timer* t = first[k];
+        many.assign(1, entry.first);
+        many.insert(many.end(), entry.more.begin(), entry.more.end());
+        for (Timer* t : many) {
             if (t->removed || t->addedInUpdate == serial) continue;
-            if (entry->gone || entry->paused) break;
-            stepTimer(t, scaled, *entry);
+            if (_order[i].flags & (kGone | kPaused)) break;
+            stepTimer(t, scaled, entry, i);
         }
-    }
-    if (outermost) {
-        // Targets registered during the walk follow the kept ones.
-        std::copy(_order.begin() + static_cast<std::ptrdiff_t>(listed), _order.end(),
-                  _order.begin() + static_cast<std::ptrdiff_t>(kept));
-        _order.resize(kept + (_order.size() - listed));
     }
 
     _currentUpdate = outer;

@@ -91,7 +91,6 @@ class Scheduler {
     void setFrameStepper(Callback stepper) { _frameStepper = std::move(stepper); }
 
   private:
-    struct Target;
     // One cache line of what a frame reads (callback, clock, flags), then the rest.
     struct alignas(64) Timer {
         Callback callback;
@@ -111,24 +110,31 @@ class Scheduler {
     };
     struct alignas(64) Update {
         Callback callback;
-        Target* entry = nullptr; // its target's entry, valid while not removed
         uint64_t addedInUpdate = 0;
         int priority = 0;
+        bool paused = false; // its target's pause, kept here for the frame walk
         bool removed = false;
     };
     // A target's timers in scheduling order: the first one in place, the others after it.
-    struct alignas(64) Target {
+    struct Target {
         const void* key = nullptr;
         Update* update = nullptr; // owned by _updates
         Timer* first = nullptr;
         std::vector<Timer*> more;
+        std::size_t slot = 0; // its place in _order
         bool paused = false;
-        bool gone = false; // unregistered; freed by the next outermost walk of _order
+        bool gone = false; // unregistered; freed when _order is next closed up
 
         std::size_t timerCount() const { return first ? 1 + more.size() : 0; }
         Timer* timerAt(std::size_t i) const { return i == 0 ? first : more[i - 1]; }
-        void addTimer(Timer* t);
-        void takeTimer(Timer* t); // leaves the list; the caller retires it
+    };
+    // What the frame walk needs of a target, so that it reads the target itself only for a
+    // target with several timers.
+    static constexpr uint8_t kGone = 1, kPaused = 2, kManyTimers = 4;
+    struct Slot {
+        Target* target = nullptr;
+        Timer* first = nullptr; // its first timer, or null
+        uint8_t flags = 0;
     };
     // Public operations that change entries count themselves in, so that what they retired is
     // freed when the outermost one ends (never under a caller that still holds an entry).
@@ -145,14 +151,20 @@ class Scheduler {
     Target& targetFor(void* target, bool paused);
     void unregister(Target& entry);
     void dropIfEmpty(Target& entry);
+    void addTimer(Target& entry, Timer* timer);
     void removeTimer(Target& entry, Timer* timer);
     void removeAllTimers(Target& entry);
     void removeUpdate(Target& entry);
-    // Runs one timer for this frame; returns false once the timer ended by itself.
-    bool stepTimer(Timer* timer, double dt, Target& entry);
-    // Frees the retired entries and callbacks, and the gone targets when they are many.
+    void setPaused(Target& entry, bool paused);
+    // Copies the target's first timer and count into its slot.
+    void syncSlot(const Target& entry);
+    // Runs one timer of the target in slot `slot` for this frame; returns false once the
+    // timer ended by itself.
+    bool stepTimer(Timer* timer, double dt, Target& entry, std::size_t slot);
+    // Frees the retired entries and callbacks (and closes up _order when many targets went).
     void releaseRetired();
-    void compactOrder();
+    // Drops the gone targets from _order when they are many (never during an update).
+    void compactOrder(bool always);
 
     // The entries live in pools, side by side in the order they were made (declared first: they
     // outlive every list below).
@@ -160,9 +172,8 @@ class Scheduler {
     ObjectPool<Timer> _timerPool;
     ObjectPool<Update> _updatePool;
     std::unordered_map<const void*, Target*> _targets; // registered targets
-    // Every target in registration order (null: freed by the walk in progress), gone ones until
-    // the next outermost update walks them.
-    std::vector<Target*> _order;
+    // Every target in registration order, gone ones until the list is closed up.
+    std::vector<Slot> _order;
     std::size_t _goneTargets = 0;
     std::vector<Update*> _updates; // kept sorted by (priority, registration)
     // Entries and callbacks dropped while an update or an operation runs: a walk or a running
