@@ -34,7 +34,7 @@ void ActionManager::Slots::eraseNulls() {
     if (_onHeap)
         std::erase(_heap, nullptr);
     else
-        _count = static_cast<std::size_t>(std::remove(_inline, _inline + _count, nullptr) - _inline);
+        _count = static_cast<uint32_t>(std::remove(_inline, _inline + _count, nullptr) - _inline);
 }
 
 std::vector<Action*> ActionManager::Slots::takeAll() {
@@ -53,8 +53,7 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+    return _byTarget.get(target, nullptr);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -69,7 +68,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->paused = paused;
         target->retain();
         _elements.push_back(element);
-        _byTarget[target] = element;
+        _byTarget.set(target, element);
     }
     if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
         actions_detail::warn("addAction: the action already runs on this target");

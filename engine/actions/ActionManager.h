@@ -9,11 +9,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "base/ObjectPool.h"
+#include "base/PointerMap.h"
 
 namespace engine {
 
@@ -68,13 +69,14 @@ class ActionManager {
         std::vector<Action*> takeAll();
 
       private:
-        static constexpr std::size_t kInline = 2;
+        static constexpr uint32_t kInline = 2;
         Action* _inline[kInline] = {};
-        std::size_t _count = 0; // slots in place, while not on the heap
-        bool _onHeap = false;
         std::vector<Action*> _heap;
+        uint32_t _count = 0; // slots in place, while not on the heap
+        bool _onHeap = false;
     };
-    struct Element {
+    // One cache line each.
+    struct alignas(64) Element {
         Node* target = nullptr; // retained while the element is live
         Slots actions;
         bool paused = false;
@@ -96,7 +98,7 @@ class ActionManager {
     ObjectPool<Element> _pool;
     // In order of the target's first action; during a walk, slots it has passed may be empty.
     std::vector<Element*> _elements;
-    std::unordered_map<const Node*, Element*> _byTarget;
+    PointerMap<const Node*, Element*> _byTarget;
     std::size_t _dropped = 0; // dropped elements still in _elements
     Element* _current = nullptr; // the element being stepped; kept even when emptied
     int _passDepth = 0;

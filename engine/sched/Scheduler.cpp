@@ -31,8 +31,7 @@ Scheduler::~Scheduler() {
 }
 
 Scheduler::Target* Scheduler::findTarget(const void* target) const {
-    auto it = _targets.find(target);
-    return it == _targets.end() ? nullptr : it->second;
+    return _targets.get(target, nullptr);
 }
 
 Scheduler::Timer* Scheduler::findTimer(const Target& entry, const std::string& key) const {
@@ -49,7 +48,7 @@ Scheduler::Target& Scheduler::targetFor(void* target, bool paused) {
     entry->paused = paused;
     entry->slot = _order.size();
     _order.push_back({entry, nullptr, paused ? kPaused : uint8_t{0}});
-    _targets.emplace(target, entry);
+    _targets.set(target, entry);
     return *entry;
 }
 
@@ -261,13 +260,13 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::unscheduleAll() {
     Operation op(*this);
-    for (auto& [key, entry] : _targets) {
+    _targets.forEach([this](const void*, Target* entry) {
         removeAllTimers(*entry);
         entry->update = nullptr;
         entry->gone = true;
         _order[entry->slot].flags |= kGone;
         ++_goneTargets;
-    }
+    });
     _targets.clear();
     for (Update* u : _updates) {
         u->removed = true;

@@ -20,11 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/ObjectPool.h"
+#include "base/PointerMap.h"
 
 namespace engine {
 
@@ -171,7 +171,7 @@ class Scheduler {
     ObjectPool<Target> _targetPool;
     ObjectPool<Timer> _timerPool;
     ObjectPool<Update> _updatePool;
-    std::unordered_map<const void*, Target*> _targets; // registered targets
+    PointerMap<const void*, Target*> _targets; // registered targets
     // Every target in registration order, gone ones until the list is closed up.
     std::vector<Slot> _order;
     std::size_t _goneTargets = 0;
