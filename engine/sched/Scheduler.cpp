@@ -174,6 +174,7 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
         if (t->firing) {
             // The running call keeps its callback; the new one takes over when it returns.
             t->pending = std::make_unique<Callback>(callback);
+            t->hasPending = true;
             t->rearmed = true;
             t->elapsed = 0;
             t->delayDone = false;
@@ -304,9 +305,10 @@ bool Scheduler::stepTimer(Timer* timer, double dt, Target& entry, std::size_t sl
         ++timer->firing;
         timer->rearmed = false;
         timer->callback(static_cast<float>(fireDt));
-        if (--timer->firing == 0 && timer->pending) {
+        if (--timer->firing == 0 && timer->hasPending) {
             timer->callback = std::move(*timer->pending);
             timer->pending.reset();
+            timer->hasPending = false;
         }
         if (timer->removed) return false;
         if (timer->rearmed) return false; // starts over on a later frame

@@ -99,10 +99,11 @@ class Scheduler {
         float interval = 0;
         unsigned int repeat = 0;
         unsigned int timesFired = 0;
-        uint8_t firing = 0;   // calls of its own callback in progress
-        bool delayDone = false;
-        bool removed = false;
-        bool rearmed = false; // re-scheduled from inside its own callback
+        uint8_t firing = 0; // calls of its own callback in progress
+        bool delayDone : 1 = false;
+        bool removed : 1 = false;
+        bool rearmed : 1 = false;    // re-scheduled from inside its own callback
+        bool hasPending : 1 = false; // `pending` is set
         float delay = 0;
         // A callback given while its predecessor runs; takes over when that call returns.
         std::unique_ptr<Callback> pending;
