@@ -9,23 +9,51 @@
 
 namespace engine {
 
-struct ActionManager::Element {
-    Node* target = nullptr;       // retained while the element is live
-    std::vector<Action*> actions; // retained; a null slot was removed during a pass
-    bool paused = false;
-    bool live = true;
-};
+void ActionManager::Slots::push_back(Action* action) {
+    if (!_onHeap) {
+        if (_count < kInline) {
+            _inline[_count++] = action;
+            return;
+        }
+        _heap.assign(_inline, _inline + _count);
+        _onHeap = true;
+    }
+    _heap.push_back(action);
+}
+
+void ActionManager::Slots::erase(Action** at) {
+    if (_onHeap) {
+        _heap.erase(_heap.begin() + (at - _heap.data()));
+        return;
+    }
+    std::move(at + 1, _inline + _count, at);
+    --_count;
+}
+
+void ActionManager::Slots::eraseNulls() {
+    if (_onHeap)
+        std::erase(_heap, nullptr);
+    else
+        _count = static_cast<uint32_t>(std::remove(_inline, _inline + _count, nullptr) - _inline);
+}
+
+std::vector<Action*> ActionManager::Slots::takeAll() {
+    std::vector<Action*> out(begin(), end());
+    _heap.clear();
+    _count = 0;
+    return out;
+}
 
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
     removeAllActions();
-    _elements.clear();
+    for (Element* e : _elements)
+        _pool.destroy(e);
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+    return _byTarget.get(target, nullptr);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -35,13 +63,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* element = find(target);
     if (!element) {
-        auto owned = std::make_unique<Element>();
-        element = owned.get();
+        element = _pool.create();
         element->target = target;
         element->paused = paused;
         target->retain();
-        _elements.push_back(std::move(owned));
-        _byTarget[target] = element;
+        _elements.push_back(element);
+        _byTarget.set(target, element);
     }
     if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
         actions_detail::warn("addAction: the action already runs on this target");
@@ -67,13 +94,11 @@ void ActionManager::dropIfEmpty(Element* element) {
         if (a) return;
     }
     element->live = false;
+    ++_dropped;
     _byTarget.erase(element->target);
     Node* target = element->target;
-    if (_passDepth == 0) {
-        auto it = std::find_if(_elements.begin(), _elements.end(),
-                               [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
-        if (it != _elements.end()) _elements.erase(it);
-    }
+    // Outside a pass, many dropped elements are freed at once (a frame's walk frees them too).
+    if (_passDepth == 0 && _dropped > 64 && _dropped * 2 > _elements.size()) compact();
     // Last: releasing may delete the node, whose teardown may call back into the manager.
     target->release();
 }
@@ -88,6 +113,7 @@ void ActionManager::removeFrom(Element* element, Action* action) {
     if (it == element->actions.end()) return;
     if (_passDepth > 0) {
         *it = nullptr;
+        element->holes = true;
     } else {
         element->actions.erase(it);
     }
@@ -115,8 +141,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             if (a) removed.push_back(a);
             a = nullptr;
         }
+        element->holes = true;
     } else {
-        removed.swap(element->actions);
+        removed = element->actions.takeAll();
+        std::erase(removed, nullptr); // slots left by an earlier pass
     }
     dropIfEmpty(element);
     for (Action* a : removed)
@@ -125,8 +153,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 
 void ActionManager::removeAllActions() {
     std::vector<RefPtr<Node>> targets;
-    for (const auto& e : _elements) {
-        if (e->live) targets.emplace_back(e->target);
+    for (Element* e : _elements) {
+        if (e && e->live) targets.emplace_back(e->target);
     }
     for (const auto& t : targets)
         removeAllActionsFromTarget(t.get());
@@ -162,16 +190,35 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-    ++_passDepth;
+    const bool outermost = ++_passDepth == 1;
     // Indexes, not iterators: callbacks may append elements and actions while we walk. An
     // element or action appended during the pass is stepped in this pass once the walk
-    // reaches it. Elements stay in place until compact(); actions removed leave null slots.
+    // reaches it; actions removed leave null slots. The outermost walk frees the dropped
+    // elements it passes and closes up the list behind it (a nested walk skips the gaps).
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < _elements.size(); ++i) {
-        Element* element = _elements[i].get();
-        if (!element->live || element->paused) continue;
+        Element* element = _elements[i];
+        if (!element) continue;
+        if (!element->live) {
+            if (outermost) {
+                _elements[i] = nullptr;
+                _pool.destroy(element);
+                --_dropped;
+            }
+            continue;
+        }
+        if (outermost) {
+            if (kept != i) {
+                _elements[kept] = element;
+                _elements[i] = nullptr;
+            }
+            ++kept;
+        }
+        if (element->paused) continue;
         RefPtr<Node> keepTarget(element->target);
         Element* outer = _current;
         _current = element;
+        if (element->holes && !outer) closeSlots(element);
         for (std::size_t j = 0; j < element->actions.size() && element->live; ++j) {
             Action* action = element->actions[j];
             if (!action) continue;
@@ -185,16 +232,22 @@ void ActionManager::update(float dt) {
         _current = outer;
         dropIfEmpty(element);
     }
-    if (--_passDepth == 0) compact();
+    if (outermost) _elements.resize(kept);
+    --_passDepth;
+}
+
+void ActionManager::closeSlots(Element* element) {
+    element->actions.eraseNulls();
+    element->holes = false;
 }
 
 void ActionManager::compact() {
-    _elements.erase(std::remove_if(_elements.begin(), _elements.end(),
-                                   [](const std::unique_ptr<Element>& e) { return !e->live; }),
-                    _elements.end());
-    for (const auto& e : _elements) {
-        e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-    }
+    std::erase_if(_elements, [this](Element* e) {
+        if (e && e->live) return false;
+        _pool.destroy(e);
+        return true;
+    });
+    _dropped = 0;
 }
 
 } // namespace engine

@@ -4,13 +4,17 @@
 // here. Targets are stepped in the order their first action arrived, the actions of one target
 // in the order they were run. Callbacks may stop actions, run new ones, or remove and clean
 // up any node (their own target included) while the manager is stepping: removals inside a
-// pass only clear slots, and the storage is compacted when the pass ends.
+// pass only clear slots. A target's emptied slots are closed when the walk next reaches it, and
+// the entries of targets that lost all their actions are freed as the next walk passes them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
+
+#include "base/ObjectPool.h"
+#include "base/PointerMap.h"
 
 namespace engine {
 
@@ -48,15 +52,54 @@ class ActionManager {
     void update(float dt);
 
   private:
-    struct Element;
+    // A target's actions in run order (retained; a null slot is an action removed during a
+    // pass). Up to two live in place, which is what most targets have.
+    class Slots {
+      public:
+        std::size_t size() const { return _onHeap ? _heap.size() : _count; }
+        Action** begin() { return _onHeap ? _heap.data() : _inline; }
+        Action** end() { return begin() + size(); }
+        Action* const* begin() const { return _onHeap ? _heap.data() : _inline; }
+        Action* const* end() const { return begin() + size(); }
+        Action*& operator[](std::size_t i) { return begin()[i]; }
+        void push_back(Action* action);
+        void erase(Action** at);
+        void eraseNulls();
+        // Moves the slots out (in order), leaving the list empty.
+        std::vector<Action*> takeAll();
+
+      private:
+        static constexpr uint32_t kInline = 2;
+        Action* _inline[kInline] = {};
+        std::vector<Action*> _heap;
+        uint32_t _count = 0; // slots in place, while not on the heap
+        bool _onHeap = false;
+    };
+    // One cache line each.
+    struct alignas(64) Element {
+        Node* target = nullptr; // retained while the element is live
+        Slots actions;
+        bool paused = false;
+        bool live = true;
+        bool holes = false; // some slots are null
+    };
+
     Element* find(const Node* target) const;
-    // Drops the element of a target whose list became empty (defers the erase inside a pass).
+    // Drops the element of a target whose list became empty (it is freed by a later walk).
     void dropIfEmpty(Element* element);
     void removeFrom(Element* element, Action* action);
+    // Clears the slots of removed actions (not while the element's actions are stepped).
+    static void closeSlots(Element* element);
+    // Frees the dropped elements at once (outside a pass, when they are many).
     void compact();
 
-    std::vector<std::unique_ptr<Element>> _elements; // in order of the target's first action
-    std::unordered_map<const Node*, Element*> _byTarget;
+    // The elements sit side by side in a pool, in the order they were made (declared first: it
+    // outlives the lists below).
+    ObjectPool<Element> _pool;
+    // In order of the target's first action; during a walk, slots it has passed may be empty.
+    std::vector<Element*> _elements;
+    PointerMap<const Node*, Element*> _byTarget;
+    std::size_t _dropped = 0; // dropped elements still in _elements
     Element* _current = nullptr; // the element being stepped; kept even when emptied
     int _passDepth = 0;
 };

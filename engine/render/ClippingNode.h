@@ -30,7 +30,7 @@ public:
     void setAlphaThreshold(float threshold) { _alphaThreshold = threshold; }
     bool isInverted() const { return _inverted; }
     void setInverted(bool inverted) { _inverted = inverted; }
-    bool hasContent() const { return !_children.empty(); }
+    bool hasContent() const { return getChildrenCount() != 0; }
 
     void onEnter() override;
     void onEnterTransitionDidFinish() override;

@@ -1,6 +1,6 @@
-// The scene-graph node: children kept in (z, arrival) order, cascading opacity and colour,
-// transforms built from the stored fields, and the lifecycle hooks that switch a subtree's
-// timers, actions and listeners on and off.
+// The scene-graph node: children in (z, arrival) order whenever they are read, cascading opacity
+// and colour, transforms built from the stored fields, and the lifecycle hooks that switch a
+// subtree's timers, actions and listeners on and off.
 #include "scene/Node.h"
 
 #include <algorithm>
@@ -60,7 +60,7 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->removeAllActionsFromTarget(this);
     }
-    for (Node* child : _children) {
+    for (Node* child : getChildren()) {
         child->_parent = nullptr;
         child->release();
     }
@@ -174,7 +174,7 @@ uint8_t Node::getDisplayedOpacity() const {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(_realOpacity * parentOpacity / 255);
     if (_cascadeOpacityEnabled)
-        for (Node* child : _children)
+        for (Node* child : getChildren())
             child->updateDisplayedOpacity(_displayedOpacity);
 }
 
@@ -192,7 +192,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
     if (enabled) {
         updateCascadeOpacity();
     } else {
-        for (Node* child : _children)
+        for (Node* child : getChildren())
             child->updateDisplayedOpacity(255);
     }
 }
@@ -217,7 +217,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor.g = static_cast<uint8_t>(_realColor.g * parentColor.g / 255);
     _displayedColor.b = static_cast<uint8_t>(_realColor.b * parentColor.b / 255);
     if (_cascadeColorEnabled)
-        for (Node* child : _children)
+        for (Node* child : getChildren())
             child->updateDisplayedColor(_displayedColor);
 }
 
@@ -233,7 +233,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
     if (enabled) {
         updateCascadeColor();
     } else {
-        for (Node* child : _children)
+        for (Node* child : getChildren())
             child->updateDisplayedColor(Color3B::WHITE);
     }
 }
@@ -322,26 +322,65 @@ void Node::insertChild(Node* child, int localZOrder) {
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
-    auto pos = std::upper_bound(_children.begin(), _children.end(), child, comesBefore);
-    _children.insert(pos, child);
+    // The newest arrival sorts last unless a sibling has a greater z.
+    if (!_children.empty() && _children.back()->_localZOrder > localZOrder) _childrenUnsorted = true;
+    _children.push_back(child);
+}
+
+void Node::sortChildren() const {
+    _childrenUnsorted = false;
+    Node** c = _children.data();
+    const std::size_t n = _children.size();
+    // Insertion sort, c[0, kept) being sorted; a child that would move back further than
+    // kShortMove places waits in `strays` instead, so the pass costs about one look per child
+    // when few moved (a child that jumped forward is passed by its followers a place at a time).
+    constexpr std::size_t kShortMove = 16;
+    std::vector<Node*> strays;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Node* x = c[i];
+        std::size_t j = kept;
+        while (j > 0 && kept - j < kShortMove && comesBefore(x, c[j - 1]))
+            --j;
+        if (j > 0 && kept - j == kShortMove && comesBefore(x, c[j - 1])) {
+            strays.push_back(x);
+            continue;
+        }
+        std::move_backward(c + j, c + kept, c + kept + 1);
+        c[j] = x;
+        ++kept;
+    }
+    if (strays.empty()) return;
+    // Merge from the back: each stray, greatest first, goes after the sorted children that come
+    // before it.
+    std::sort(strays.begin(), strays.end(), comesBefore);
+    std::size_t end = n;
+    for (auto it = strays.rbegin(); it != strays.rend(); ++it) {
+        Node** pos = std::upper_bound(c, c + kept, *it, comesBefore);
+        const std::size_t at = static_cast<std::size_t>(pos - c);
+        std::move_backward(pos, c + kept, c + end);
+        end -= kept - at;
+        kept = at;
+        c[--end] = *it;
+    }
 }
 
 Node* Node::getChildByTag(int tag) const {
-    for (Node* child : _children)
+    for (Node* child : getChildren())
         if (child->_tag == tag) return child;
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Node* child : _children)
+    for (Node* child : getChildren())
         if (child->_name == name) return child;
     return nullptr;
 }
 
 Node* Node::findChildByNameRecursive(const std::string& name) const {
     if (name.empty()) return nullptr;
-    for (Node* child : _children) {
+    for (Node* child : getChildren()) {
         if (child->_name == name) return child;
         if (Node* found = child->findChildByNameRecursive(name)) return found;
     }
@@ -358,21 +397,10 @@ void Node::reorderChild(Node* child, int localZOrder) {
         return;
     }
     if (child->_localZOrder == localZOrder) return;
-    // The children are sorted by (z, arrival): the child is found by its key, and only the
-    // siblings between its old and new place move (a unit's z changes by a step at a time).
-    auto it = std::lower_bound(_children.begin(), _children.end(), child, comesBefore);
-    if (it == _children.end() || *it != child) it = std::find(_children.begin(), _children.end(), child);
-    if (it == _children.end()) return;
-    const int oldZ = child->_localZOrder;
+    // The child becomes the newest arrival at its new z; the list is sorted when next read.
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = nextArrival();
-    if (localZOrder > oldZ) {
-        auto pos = std::upper_bound(it + 1, _children.end(), child, comesBefore);
-        std::rotate(it, it + 1, pos);
-    } else {
-        auto pos = std::upper_bound(_children.begin(), it, child, comesBefore);
-        std::rotate(pos, it, it + 1);
-    }
+    _childrenUnsorted = true;
 }
 
 void Node::removeFromParent() {
@@ -411,7 +439,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    for (auto& child : snapshot(_children)) {
+    for (auto& child : snapshot(getChildren())) {
         if (child->_parent != this) continue;
         auto it = std::find(_children.begin(), _children.end(), child.get());
         if (it == _children.end()) continue;
@@ -423,7 +451,6 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 // and drops the parent's reference. Hooks may change the child list, so the position is
 // looked up again afterwards; a child already being detached is left to that first call.
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
-    (void)index;
     if (child->_beingDetached) return;
     RefPtr<Node> keep(child);
     child->_beingDetached = true;
@@ -434,7 +461,10 @@ void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     if (cleanup) child->cleanup();
     child->_beingDetached = false;
     if (child->_parent != this) return;
-    auto it = std::find(_children.begin(), _children.end(), child);
+    // Most often the hooks left the list as it was and the child is still where it was found.
+    auto it = index < _children.size() && _children[index] == child
+                  ? _children.begin() + static_cast<std::ptrdiff_t>(index)
+                  : std::find(_children.begin(), _children.end(), child);
     if (it == _children.end()) return;
     _children.erase(it);
     child->_parent = nullptr;
@@ -456,7 +486,7 @@ Scene* Node::getScene() const {
 void Node::onEnter() {
     if (_onEnterCallback) _onEnterCallback();
     _transitionFinished = false;
-    for (auto& child : snapshot(_children))
+    for (auto& child : snapshot(getChildren()))
         if (child->_parent == this) child->onEnter();
     resume();
     _running = true;
@@ -465,13 +495,13 @@ void Node::onEnter() {
 void Node::onEnterTransitionDidFinish() {
     if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
     _transitionFinished = true;
-    for (auto& child : snapshot(_children))
+    for (auto& child : snapshot(getChildren()))
         if (child->_parent == this) child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
     if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
-    for (auto& child : snapshot(_children))
+    for (auto& child : snapshot(getChildren()))
         if (child->_parent == this) child->onExitTransitionDidStart();
 }
 
@@ -480,14 +510,14 @@ void Node::onExit() {
     pause();
     _running = false;
     // A child may remove itself inside its own exit: walk a snapshot.
-    for (auto& child : snapshot(_children))
+    for (auto& child : snapshot(getChildren()))
         if (child->_parent == this) child->onExit();
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (auto& child : snapshot(_children))
+    for (auto& child : snapshot(getChildren()))
         if (child->_parent == this) child->cleanup();
 }
 
@@ -662,7 +692,7 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!_visible) return;
     const AffineTransform world = getNodeToParentTransform().then(parentTransform);
-    auto children = snapshot(_children);
+    auto children = snapshot(getChildren());
     std::size_t i = 0;
     for (; i < children.size() && children[i]->_localZOrder < 0; ++i)
         if (children[i]->_parent == this) children[i]->visit(renderer, world);

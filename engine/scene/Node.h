@@ -107,8 +107,13 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Sorted by (local z, order of arrival) at all times.
-    const std::vector<Node*>& getChildren() const { return _children; }
+    // Sorted by (local z, order of arrival) at all times. A z change or an addition only marks
+    // the list; it is put in order when it is next read, so a child that changes z several
+    // times between two reads moves once.
+    const std::vector<Node*>& getChildren() const {
+        if (_childrenUnsorted) sortChildren();
+        return _children;
+    }
     std::size_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
     Node* getChildByTag(int tag) const;             // first match in child order
@@ -208,8 +213,10 @@ public:
     // Visits z < 0 children, then draw(), then the rest, in child order; skipped when invisible.
     virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
     virtual void draw(Renderer* renderer, const AffineTransform& worldTransform);
-    // Sorts children if needed (they are kept sorted; kept for subclasses that reorder).
-    void sortAllChildren() {}
+    // Puts the children in (z, arrival) order now if a change left them out of it.
+    void sortAllChildren() {
+        if (_childrenUnsorted) sortChildren();
+    }
 
     // ---- Raw fields for engine internals (never virtual) ---------------------------------
     const Vec2& rawPosition() const { return _position; }
@@ -251,7 +258,8 @@ protected:
         }
         return key;
     }
-    // Inserts keeping (z, arrival) order; sets parent, tag/name already set by the caller.
+    // Appends the child as the newest arrival at its z (the list is marked for sorting unless
+    // the child sorts last); sets parent, tag/name already set by the caller.
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void updateCascadeOpacity();
@@ -276,7 +284,6 @@ protected:
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
     Node* _parent = nullptr;
-    std::vector<Node*> _children;
     bool _running = false;
     bool _transitionFinished = false;
     // Set while the parent runs this node's leaving hooks (guards a nested removal).
@@ -284,6 +291,15 @@ protected:
     std::function<void()> _onEnterCallback, _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback, _onExitTransitionDidStartCallback;
     RefPtr<Ref> _glProgramState;  // a GLProgramState; released with the node
+
+private:
+    // Restores (z, arrival) order: one pass that moves children a few places at most, the
+    // children that moved far are put back by binary search.
+    void sortChildren() const;
+
+    // Retained; read through getChildren() (which sorts first) wherever the order matters.
+    mutable std::vector<Node*> _children;
+    mutable bool _childrenUnsorted = false;
 };
 
 }  // namespace engine

@@ -20,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "base/ObjectPool.h"
+#include "base/PointerMap.h"
 
 namespace engine {
 
@@ -89,53 +91,98 @@ class Scheduler {
     void setFrameStepper(Callback stepper) { _frameStepper = std::move(stepper); }
 
   private:
-    struct Timer {
-        std::string key;
-        std::shared_ptr<Callback> callback; // shared so a call survives a re-schedule
-        double interval = 0;
-        double delay = 0;
+    // One cache line of what a frame reads (callback, clock, flags), then the rest.
+    struct alignas(64) Timer {
+        Callback callback;
         double elapsed = 0;
+        uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
+        float interval = 0;
         unsigned int repeat = 0;
         unsigned int timesFired = 0;
-        bool delayDone = false;
-        bool removed = false;
-        bool firing = false;        // inside its own callback
-        bool rearmed = false;       // re-scheduled from inside its own callback
-        uint64_t addedInUpdate = 0; // update serial during which it was made (0 = outside)
+        uint8_t firing = 0; // calls of its own callback in progress
+        bool delayDone : 1 = false;
+        bool removed : 1 = false;
+        bool rearmed : 1 = false;    // re-scheduled from inside its own callback
+        bool hasPending : 1 = false; // `pending` is set
+        float delay = 0;
+        // A callback given while its predecessor runs; takes over when that call returns.
+        std::unique_ptr<Callback> pending;
+        std::string key;
     };
-    struct Update {
-        void* target = nullptr;
-        int priority = 0;
-        uint64_t order = 0;
+    struct alignas(64) Update {
         Callback callback;
-        bool removed = false;
         uint64_t addedInUpdate = 0;
+        int priority = 0;
+        bool paused = false; // its target's pause, kept here for the frame walk
+        bool removed = false;
     };
+    // A target's timers in scheduling order: the first one in place, the others after it.
     struct Target {
-        uint64_t order = 0;
+        const void* key = nullptr;
+        Update* update = nullptr; // owned by _updates
+        Timer* first = nullptr;
+        std::vector<Timer*> more;
+        std::size_t slot = 0; // its place in _order
         bool paused = false;
-        std::vector<std::shared_ptr<Timer>> timers;
-        std::shared_ptr<Update> update;
+        bool gone = false; // unregistered; freed when _order is next closed up
+
+        std::size_t timerCount() const { return first ? 1 + more.size() : 0; }
+        Timer* timerAt(std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+    };
+    // What the frame walk needs of a target, so that it reads the target itself only for a
+    // target with several timers.
+    static constexpr uint8_t kGone = 1, kPaused = 2, kManyTimers = 4;
+    struct Slot {
+        Target* target = nullptr;
+        Timer* first = nullptr; // its first timer, or null
+        uint8_t flags = 0;
+    };
+    // Public operations that change entries count themselves in, so that what they retired is
+    // freed when the outermost one ends (never under a caller that still holds an entry).
+    struct Operation {
+        explicit Operation(Scheduler& s) : s(s) { ++s._operations; }
+        ~Operation() {
+            if (--s._operations == 0 && s._currentUpdate == 0) s.releaseRetired();
+        }
+        Scheduler& s;
     };
 
-    Target* findTarget(const void* target);
-    const Target* findTarget(const void* target) const;
+    Target* findTarget(const void* target) const;
+    Timer* findTimer(const Target& entry, const std::string& key) const;
     Target& targetFor(void* target, bool paused);
-    void dropIfEmpty(void* target);
-    // Runs one timer for this frame; returns false once the timer ended by itself. `entry` is
-    // the target's entry as of erase serial `seen` (found again when an entry was erased since).
-    bool stepTimer(const std::shared_ptr<Timer>& timer, double dt, void* target, Target*& entry, uint64_t& seen);
-    Target* current(const void* target, Target*& entry, uint64_t& seen);
-    void removeTimer(Target& entry, const std::shared_ptr<Timer>& timer);
+    void unregister(Target& entry);
+    void dropIfEmpty(Target& entry);
+    void addTimer(Target& entry, Timer* timer);
+    void removeTimer(Target& entry, Timer* timer);
+    void removeAllTimers(Target& entry);
+    void removeUpdate(Target& entry);
+    void setPaused(Target& entry, bool paused);
+    // Copies the target's first timer and count into its slot.
+    void syncSlot(const Target& entry);
+    // Runs one timer of the target in slot `slot` for this frame; returns false once the
+    // timer ended by itself.
+    bool stepTimer(Timer* timer, double dt, Target& entry, std::size_t slot);
+    // Frees the retired entries and callbacks (and closes up _order when many targets went).
+    void releaseRetired();
+    // Drops the gone targets from _order when they are many (never during an update).
+    void compactOrder(bool always);
 
-    std::unordered_map<const void*, Target> _targets;
-    // (order, target) of every target in registration order; entries of gone targets are dropped
-    // by the next update.
-    std::vector<std::pair<uint64_t, const void*>> _orderList;
-    // Counts the erasures of target entries: an entry found while it stood still is still valid.
-    uint64_t _eraseSerial = 0;
-    std::vector<std::shared_ptr<Update>> _updates; // kept sorted by (priority, order)
-    uint64_t _orderCounter = 0;
+    // The entries live in pools, side by side in the order they were made (declared first: they
+    // outlive every list below).
+    ObjectPool<Target> _targetPool;
+    ObjectPool<Timer> _timerPool;
+    ObjectPool<Update> _updatePool;
+    PointerMap<const void*, Target*> _targets; // registered targets
+    // Every target in registration order, gone ones until the list is closed up.
+    std::vector<Slot> _order;
+    std::size_t _goneTargets = 0;
+    std::vector<Update*> _updates; // kept sorted by (priority, registration)
+    // Entries and callbacks dropped while an update or an operation runs: a walk or a running
+    // callback may still use them, so they live until the outermost one ends.
+    std::vector<Timer*> _retiredTimers;
+    std::vector<Update*> _retiredUpdates;
+    std::vector<Callback> _retiredCallbacks;
+    int _operations = 0;
     uint64_t _updateSerial = 0;
     uint64_t _currentUpdate = 0; // serial of the running update, 0 between updates
     float _timeScale = 1.0f;

@@ -52,10 +52,10 @@ Menu::~Menu() = default;
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (Node* child : _children)
+    for (Node* child : getChildren())
         width += child->getContentSize().width * child->getScaleX() + padding;
     float x = -width / 2.0f;
-    for (Node* child : _children) {
+    for (Node* child : getChildren()) {
         const float w = child->getContentSize().width * child->getScaleX();
         child->setPosition(Vec2(x + w / 2.0f, 0));
         x += w + padding;
@@ -64,10 +64,10 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (Node* child : _children)
+    for (Node* child : getChildren())
         height += child->getContentSize().height * child->getScaleY() + padding;
     float y = height / 2.0f;
-    for (Node* child : _children) {
+    for (Node* child : getChildren()) {
         const float h = child->getContentSize().height * child->getScaleY();
         child->setPosition(Vec2(0, y - h / 2.0f));
         y -= h + padding;
@@ -76,7 +76,8 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const Vec2 world = touch->getLocation();
-    for (auto it = _children.rbegin(); it != _children.rend(); ++it) {
+    const std::vector<Node*>& children = getChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->rawVisible() || !item->isEnabled()) continue;
         const Vec2 local = item->getWorldToNodeTransform().apply(world);

@@ -29,7 +29,7 @@ bool Layout::init() {
 
 std::vector<Widget*> Layout::getWidgetChildren() const {
     std::vector<Widget*> out;
-    for (Node* child : _children)
+    for (Node* child : getChildren())
         if (auto* w = dynamic_cast<Widget*>(child)) out.push_back(w);
     return out;
 }

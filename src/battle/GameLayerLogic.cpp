@@ -23,8 +23,13 @@ constexpr int kToughEnemyStepA = 21;
 constexpr int kToughEnemyStepB = 22;
 constexpr float kBossMusicDelay = 3.5f;
 
+// Units lower on the map are drawn over those above them.
+int footZOrder(const engine::Node* node) {
+    return static_cast<int>(10000.0f - node->getPositionY());
+}
+
 void sortByFoot(engine::Node* node) {
-    if (node) node->setLocalZOrder(static_cast<int>(10000.0f - node->getPositionY()));
+    if (node) node->setLocalZOrder(footZOrder(node));
 }
 } // namespace
 
@@ -114,7 +119,7 @@ void GameLayer::spawnEnemy(float dt) {
             engine::Node* node = enemy->asNode();
             enemy->setWay(route);
             enemy->setPositionAtFirstWP();
-            _tiledMap->addChild(node);
+            _tiledMap->addChild(node, footZOrder(node));
             enemy->showEnterEffect();
             enemy->run();
             enemy->setDiffcultDegree(wave->getPropertyScale());

@@ -95,6 +95,56 @@ TEST_F(NodeTest, ManyZChangesKeepTheChildrenInZThenArrivalOrder) {
     }
 }
 
+TEST_F(NodeTest, ManyChangesBetweenReadsGiveTheOrderOfOneChangeAtATime) {
+    // Batches of z steps, far jumps (up to a crowded top z and back, as units do), additions at
+    // the z of existing siblings and removals, read only after each batch: the children must
+    // be in the order a list updated change by change gives (a changed or added child goes
+    // last of its z).
+    Node* root = Node::create();
+    std::vector<Node*> expected;
+    auto place = [&expected](Node* n) {
+        auto it = std::find(expected.begin(), expected.end(), n);
+        if (it != expected.end()) expected.erase(it);
+        auto pos = std::find_if(expected.begin(), expected.end(),
+                                [n](Node* o) { return o->getLocalZOrder() > n->getLocalZOrder(); });
+        expected.insert(pos, n);
+    };
+    auto add = [&](int z) {
+        Node* n = Node::create();
+        root->addChild(n, z);
+        place(n);
+    };
+    auto setZ = [&](Node* n, int z) {
+        const bool moves = z != n->getLocalZOrder(); // the same z is no change at all
+        n->setLocalZOrder(z);
+        if (moves) place(n);
+    };
+    constexpr int kTop = 100;
+    for (int i = 0; i < 150; ++i)
+        add(i % 3 == 0 ? kTop : i % 20);
+    uint32_t state = 777;
+    auto next = [&state] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int batch = 0; batch < 200; ++batch) {
+        const int changes = 1 + static_cast<int>(next() % 40);
+        for (int c = 0; c < changes; ++c) {
+            Node* k = expected[next() % expected.size()];
+            const int kind = static_cast<int>(next() % 10);
+            if (kind < 5) {
+                setZ(k, k->getLocalZOrder() + static_cast<int>(next() % 5) - 2);
+            } else if (kind < 7) {
+                setZ(k, kTop);
+                setZ(k, static_cast<int>(next() % 20));
+            } else if (kind < 9) {
+                add(next() % 2 ? kTop : static_cast<int>(next() % 20));
+            } else if (expected.size() > 50) {
+                root->removeChild(k);
+                expected.erase(std::find(expected.begin(), expected.end(), k));
+            }
+        }
+        ASSERT_EQ(root->getChildren(), expected) << "batch " << batch;
+    }
+}
+
 TEST_F(NodeTest, RejectsNullSelfAndSecondParent) {
     Node* p1 = Node::create();
     Node* p2 = Node::create();

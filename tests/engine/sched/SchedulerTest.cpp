@@ -237,6 +237,32 @@ TEST_F(SchedulerTest, OneShotReArmedFromItsOwnCallbackStartsOver) {
     EXPECT_FALSE(s.isScheduled("again", &targetA));
 }
 
+TEST_F(SchedulerTest, CallbacksReplacedOrRemovedFromInsideThemselvesFinishTheirCall) {
+    // Each running call goes on with its own captured state after it replaced or removed its
+    // timer or update; a replacing callback runs from the next frame on.
+    const std::string a(40, 'a'), b(40, 'b'), c(40, 'c'); // long enough to live on the heap
+    s.schedule(
+        [this, a](float) {
+            s.schedule(note("a2"), &targetA, 0.0f, false, "a");
+            log.push_back(a.substr(0, 2));
+        },
+        &targetA, 0.0f, false, "a");
+    s.schedule(
+        [this, b](float) {
+            s.unscheduleAllForTarget(&targetB);
+            log.push_back(b.substr(0, 2));
+        },
+        &targetB, 0.0f, false, "b");
+    int other = 0;
+    s.scheduleUpdate(&other, 0, false, [this, c, &other](float) {
+        s.scheduleUpdate(&other, 0, false, note("c2"));
+        log.push_back(c.substr(0, 2));
+    });
+    for (int i = 0; i < 3; ++i)
+        s.update(kFrame);
+    EXPECT_THAT(log, ElementsAre("cc", "aa", "bb", "c2", "a2", "c2", "a2"));
+}
+
 TEST_F(SchedulerTest, UpdateRegisteredInsideAnUpdateStartsNextFrame) {
     s.scheduleUpdate(&targetA, 0, false, [&](float) {
         log.push_back("a");
