@@ -28,6 +28,11 @@ class TowerPlace;
 class WayPoint;
 class WaySegment;
 
+// The map's draw order for a unit whose foot stands at y: lower on the map is drawn over higher.
+inline int footZOrderAt(float y) {
+    return static_cast<int>(10000.0f - y);
+}
+
 class BattleContext {
   public:
     virtual ~BattleContext() = default;

@@ -40,9 +40,6 @@ template <class F> void forEachTower(engine::Array* towers, F apply) {
         if (auto* tower = dynamic_cast<BattleTower*>(r)) apply(tower);
 }
 
-int zOrderAt(float y) {
-    return static_cast<int>(10000.0f - y);
-}
 } // namespace
 
 // ---- gold and castle ----------------------------------------------------------------------------
@@ -147,7 +144,7 @@ void GameLayer::dropGatherProWithId(int piece, const engine::Vec2& position) {
         engine::Sprite::create(CommonUtiles::formatString("image/gather/gather_%d.png", piece));
     if (!drop || !_tiledMap) return;
     drop->setPosition(position);
-    _tiledMap->addChild(drop, zOrderAt(position.y));
+    _tiledMap->addChild(drop, footZOrderAt(position.y));
     drop->runAction(engine::Sequence::create(
         engine::ScaleTo::create(0.16f, 0.6f), engine::ScaleTo::create(0.16f, 1.5f),
         engine::DelayTime::create(2.0f), engine::FadeOut::create(0.2f),
@@ -198,19 +195,19 @@ void GameLayer::showGainIcon(engine::Sprite* icon, const std::string& text, cons
 
 void GameLayer::showCoinGainAt(const engine::Vec2& position, int gold) {
     showGainIcon(engine::Sprite::createWithSpriteFrameName("hud_coin.png"),
-                 CommonUtiles::formatString("%d", gold), position, zOrderAt(position.y));
+                 CommonUtiles::formatString("%d", gold), position, footZOrderAt(position.y));
 }
 
 void GameLayer::showMerGainAt(const engine::Vec2& position, int honour) {
     showGainIcon(engine::Sprite::createWithSpriteFrameName("hud_honor.png"),
-                 CommonUtiles::formatString("%d", honour), position, zOrderAt(position.y));
+                 CommonUtiles::formatString("%d", honour), position, footZOrderAt(position.y));
 }
 
 void GameLayer::showBuffGainAt(const engine::Vec2& position, int type, float value) {
     const char* frame = type == 1 ? "pb_flag_movespeed.png" : type == 2 ? "pb_flag_attackspeed.png" : nullptr;
     if (!frame) return;
     showGainIcon(engine::Sprite::createWithSpriteFrameName(frame),
-                 CommonUtiles::formatString("+%.f%%", value * 100.0f), position, zOrderAt(position.y));
+                 CommonUtiles::formatString("+%.f%%", value * 100.0f), position, footZOrderAt(position.y));
 }
 
 void GameLayer::showGatherGainAt(const engine::Vec2& position, int piece) {

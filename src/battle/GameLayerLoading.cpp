@@ -48,9 +48,6 @@ std::vector<int> heroTypesOf(engine::Array* rows) {
     return types;
 }
 
-int zOrderAt(float y) {
-    return static_cast<int>(10000.0f - y);
-}
 } // namespace
 
 bool GameLayer::initData() {
@@ -177,7 +174,7 @@ void GameLayer::loadBarrir() {
         if (!barrier) continue;
         engine::Node* node = barrier->asNode();
         node->setPosition(entry.position);
-        _tiledMap->addChild(node, zOrderAt(entry.position.y));
+        _tiledMap->addChild(node, footZOrderAt(entry.position.y));
         if (auto* enemy = dynamic_cast<BattleEnemy*>(barrier)) {
             enemy->setDiffcultDegree(_level->getBarrierHpScale());
             enemy->setGoldScale(_level->getBarrierGoldScale());
@@ -200,7 +197,7 @@ void GameLayer::loadInitTower() {
         engine::Node* node = tower->asNode();
         place->setTower(node);
         node->setPosition(place->getPosition());
-        _tiledMap->addChild(node, zOrderAt(node->getPositionY()));
+        _tiledMap->addChild(node, footZOrderAt(node->getPositionY()));
         _towers->addObject(node);
     }
 }

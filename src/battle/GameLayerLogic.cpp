@@ -23,9 +23,8 @@ constexpr int kToughEnemyStepA = 21;
 constexpr int kToughEnemyStepB = 22;
 constexpr float kBossMusicDelay = 3.5f;
 
-// Units lower on the map are drawn over those above them.
 int footZOrder(const engine::Node* node) {
-    return static_cast<int>(10000.0f - node->getPositionY());
+    return footZOrderAt(node->getPositionY());
 }
 
 void sortByFoot(engine::Node* node) {

@@ -260,7 +260,7 @@ void GameLayer::selectHeroWithType(int type) {
     node->setPosition(position);
     parent->addChild(node);
     next->standCurrentPoint();
-    node->setLocalZOrder(static_cast<int>(10000.0f - position.y));
+    node->setLocalZOrder(footZOrderAt(position.y));
     next->showFootCircle();
 }
 

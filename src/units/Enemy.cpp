@@ -320,7 +320,7 @@ void Enemy::dropPickup() {
         kind = 4; // honour
     if (!kind || !getParent()) return;
     if (const BattleParts::PickupDropper& drop = BattleParts::pickupDropper())
-        drop(kind, getParent(), getPosition(), static_cast<int>(10000 - getPositionY()));
+        drop(kind, getParent(), getPosition(), footZOrderAt(getPositionY()));
 }
 
 engine::ParticleSystemQuad* Enemy::particle(const std::string& name) {
@@ -333,7 +333,7 @@ void Enemy::playDeathEffect() {
                                                        engine::CallFunc::create([this] { removeFromParent(); })));
     engine::Node* parent = getParent();
     if (!parent) return;
-    const int z = static_cast<int>(10000 - getPositionY());
+    const int z = footZOrderAt(getPositionY());
     const engine::Vec2 centre = getCenter();
     if (!PlatformHelper::isSBVersion()) {
         if (engine::ParticleSystemQuad* p = particle("die.plist")) {

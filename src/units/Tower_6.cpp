@@ -66,7 +66,7 @@ void Tower_6::attackAnimationDown() {
     const engine::Vec2 d = centre - start;
     shot->setRotation(-(std::atan2(d.y, d.x) * 57.29578f) - 10.6f);
     shot->setScale(0.2f);
-    getParent()->addChild(shot, static_cast<int>(10000 - start.y));
+    getParent()->addChild(shot, footZOrderAt(start.y));
     const float duration = d.length() / 1000.0f;
     shot->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::MoveTo::create(duration, centre), engine::ScaleTo::create(duration, 1.0f)),

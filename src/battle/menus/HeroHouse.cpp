@@ -192,7 +192,7 @@ void HeroHouse::addHero(int type) {
     setIsBuild(true);
     hero->setBehaver(1);
     hero->asNode()->setPosition(_place->getPosition());
-    _battle->getTiledMap()->addChild(hero->asNode(), static_cast<int>(10000.0f - _place->getPositionY()));
+    _battle->getTiledMap()->addChild(hero->asNode(), footZOrderAt(_place->getPositionY()));
     setHero(hero);
 }
 

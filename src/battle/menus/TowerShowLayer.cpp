@@ -221,7 +221,7 @@ void TowerShowLayer::towerItemPressed(int kind) {
     battle->reduceGold(item ? item->getCost() : 0);
     engine::Node* node = tower->asNode();
     node->setPosition(_place->getPosition());
-    battle->getTiledMap()->addChild(node, static_cast<int>(10000.0f - _place->getPositionY()));
+    battle->getTiledMap()->addChild(node, footZOrderAt(_place->getPositionY()));
     _place->setTower(node);
     giveMapEffects(battle, tower);
     tower->enterWithEffect();
@@ -238,7 +238,7 @@ void TowerShowLayer::heroHouseItemPressed() {
     battle->setHeroHouseCurTime(0);
     house->setTowerPlace(_place);
     _place->setHeroHouse(house);
-    battle->getTiledMap()->addChild(house, static_cast<int>(10000.0f - _place->getPositionY()));
+    battle->getTiledMap()->addChild(house, footZOrderAt(_place->getPositionY()));
     house->enterWithEffect();
     battle->getHeroHouses()->addObject(house);
     battle->showTowerBuildEffect(_place);

@@ -2,6 +2,7 @@
 #include "units/heroes/Hero_17.h"
 
 #include "actions/Actions.h"
+#include "battle/BattleContext.h"
 #include "foundation/QXAudioManager.h"
 #include "render/Animation.h"
 #include "render/Sprite.h"
@@ -56,7 +57,7 @@ void Hero_17::roadblock() {
     engine::Sprite* block = effectSprite("rxw-s-0.png");
     block->setAnchorPoint(engine::Vec2(0.5f, 0.36f));
     block->setPosition(point);
-    parent->addChild(block, static_cast<int>(10000.0f - point.y + block->getAnchorPointInPoints().y));
+    parent->addChild(block, footZOrderAt(point.y - block->getAnchorPointInPoints().y));
     block->runAction(frameLoop("rxw-s-", 13, 0.1f));
     block->runAction(engine::Sequence::create(engine::DelayTime::create(time),
                                               engine::CallFunc::create([sound] {

@@ -51,7 +51,7 @@ void Hero_18::strike() {
         flash->setScale(2.0f);
         flash->setAnchorPoint(engine::Vec2(0.5f, 0.128f));
         flash->setPosition(point);
-        parent->addChild(flash, static_cast<int>(10000.0f - point.y));
+        parent->addChild(flash, footZOrderAt(point.y));
         flash->runAction(
             engine::Sequence::create(frameAnimate("rxq-s-", 7, 0.1f), engine::RemoveSelf::create(), nullptr));
     }
