@@ -93,7 +93,16 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
 }
 
 Sequence::~Sequence() {
-    releaseAll(_actions);
+    for (const Step& s : _steps)
+        s.action->release();
+}
+
+std::vector<FiniteTimeAction*> Sequence::getActions() const {
+    std::vector<FiniteTimeAction*> out;
+    out.reserve(_steps.size());
+    for (const Step& s : _steps)
+        out.push_back(s.action);
+    return out;
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
@@ -106,13 +115,13 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
         return false;
     }
     retainAll(list);
-    releaseAll(_actions);
-    _actions = std::move(list);
-    _ends.clear();
+    for (const Step& s : _steps)
+        s.action->release();
+    _steps.clear();
     double end = 0.0;
-    for (auto* a : _actions) {
+    for (auto* a : list) {
         end += a->getDuration();
-        _ends.push_back(end);
+        _steps.push_back({a, end});
     }
     ActionInterval::initWithDuration(static_cast<float>(end));
     _next = 0;
@@ -128,7 +137,7 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (_next < _actions.size() && _nextStarted) _actions[_next]->stop();
+    if (_next < _steps.size() && _nextStarted) _steps[_next].action->stop();
     _nextStarted = false;
     ActionInterval::stop();
 }
@@ -139,15 +148,15 @@ void Sequence::update(float t) {
     const unsigned int run = _runId;
     // The target may be removed or cleaned up by a child; later children still run with it.
     Node* target = _target ? _target : _originalTarget;
-    while (_next < _actions.size()) {
-        FiniteTimeAction* child = _actions[_next];
+    while (_next < _steps.size()) {
+        FiniteTimeAction* child = _steps[_next].action;
         if (!_nextStarted) {
             _nextStarted = true;
             child->startWithTarget(target);
             if (run != _runId) return; // restarted from inside the child
         }
-        const double start = _next == 0 ? 0.0 : _ends[_next - 1];
-        const double end = _ends[_next];
+        const double start = _next == 0 ? 0.0 : _steps[_next - 1].end;
+        const double end = _steps[_next].end;
         if (finishAll || now >= end) {
             child->update(1.0f);
             if (run != _runId) return;

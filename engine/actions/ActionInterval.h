@@ -53,13 +53,18 @@ class Sequence : public ActionInterval {
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    const std::vector<FiniteTimeAction*>& getActions() const { return _actions; }
+    std::vector<FiniteTimeAction*> getActions() const;
 
   protected:
     static Sequence* createWithList(const std::vector<FiniteTimeAction*>& actions, bool terminated);
 
-    std::vector<FiniteTimeAction*> _actions;
-    std::vector<double> _ends; // end time of each child from the sequence's start
+    // The children (retained) with their end times from the sequence's start, side by side: a
+    // frame reads the running child's entry only.
+    struct Step {
+        FiniteTimeAction* action;
+        double end;
+    };
+    std::vector<Step> _steps;
     std::size_t _next = 0;     // first child not completed yet
     bool _nextStarted = false;
     unsigned int _runId = 0; // bumped by each start, so an update notices a restart

@@ -87,9 +87,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 }
 
 void ActionManager::dropIfEmpty(Element* element) {
-    // The element being stepped stays (actions run on its target from a callback join it and
-    // step in this pass); it is dropped when its turn ends.
-    if (!element->live || element == _current) return;
+    // An element being stepped stays, and so does its reference to the target (actions run on
+    // its target from a callback join it and step in this pass); it is dropped when its turn
+    // ends.
+    if (!element->live || element->stepping) return;
     for (Action* a : element->actions) {
         if (a) return;
     }
@@ -215,9 +216,9 @@ void ActionManager::update(float dt) {
             ++kept;
         }
         if (element->paused) continue;
-        RefPtr<Node> keepTarget(element->target);
         Element* outer = _current;
         _current = element;
+        ++element->stepping;
         if (element->holes && !outer) closeSlots(element);
         for (std::size_t j = 0; j < element->actions.size() && element->live; ++j) {
             Action* action = element->actions[j];
@@ -230,6 +231,7 @@ void ActionManager::update(float dt) {
             }
         }
         _current = outer;
+        --element->stepping;
         dropIfEmpty(element);
     }
     if (outermost) _elements.resize(kept);

@@ -82,6 +82,7 @@ class ActionManager {
         bool paused = false;
         bool live = true;
         bool holes = false; // some slots are null
+        uint8_t stepping = 0; // turns of this element in progress (it stays until they end)
     };
 
     Element* find(const Node* target) const;
@@ -100,7 +101,7 @@ class ActionManager {
     std::vector<Element*> _elements;
     PointerMap<const Node*, Element*> _byTarget;
     std::size_t _dropped = 0; // dropped elements still in _elements
-    Element* _current = nullptr; // the element being stepped; kept even when emptied
+    Element* _current = nullptr; // the element being stepped (null between turns)
     int _passDepth = 0;
 };
 

@@ -91,7 +91,11 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    if (_spriteOf != _target) {
+        _spriteOf = _target;
+        _sprite = dynamic_cast<Sprite*>(_target);
+    }
+    Sprite* sprite = _sprite;
     const auto& frames = _animation->getFrames();
     if (!sprite || frames.empty()) return;
     if (t < 1.0f) {

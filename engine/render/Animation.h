@@ -13,6 +13,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class AnimationFrame : public Ref {
 public:
     static AnimationFrame* create(SpriteFrame* frame, float delayUnits);
@@ -78,6 +80,10 @@ private:
     std::size_t _nextFrame = 0;
     unsigned int _executedLoops = 0;
     int _currentFrame = -1;
+    // The target as a sprite, found again only when the target changes (a frame that shows no
+    // new picture does not read the sprite at all).
+    Node* _spriteOf = nullptr;
+    Sprite* _sprite = nullptr;
 };
 
 }  // namespace engine

@@ -121,8 +121,8 @@ void Scheduler::setPaused(Target& entry, bool paused) {
     slot.flags = static_cast<uint8_t>(paused ? slot.flags | kPaused : slot.flags & ~kPaused);
 }
 
-void Scheduler::compactOrder(bool always) {
-    if (_goneTargets == 0 || (!always && _goneTargets * 4 < _order.size())) return;
+void Scheduler::compactOrder() {
+    if (_goneTargets == 0 || _goneTargets * 4 < _order.size()) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _order.size(); ++i) {
         Target* entry = _order[i].target;
@@ -155,7 +155,7 @@ void Scheduler::releaseRetired() {
         for (Update* u : updates)
             _updatePool.destroy(u);
     }
-    compactOrder(false);
+    compactOrder();
 }
 
 // ---- Timers ------------------------------------------------------------------------------
@@ -352,7 +352,7 @@ void Scheduler::update(float dt) {
     const uint64_t outer = _currentUpdate;
     const bool outermost = outer == 0;
     // The order list is closed up only here and between updates, never under a walk.
-    if (outermost) compactOrder(false);
+    if (outermost) compactOrder();
     _currentUpdate = serial;
 
     if (_frameStepper) {

@@ -165,7 +165,7 @@ class Scheduler {
     // Frees the retired entries and callbacks (and closes up _order when many targets went).
     void releaseRetired();
     // Drops the gone targets from _order when they are many (never during an update).
-    void compactOrder(bool always);
+    void compactOrder();
 
     // The entries live in pools, side by side in the order they were made (declared first: they
     // outlive every list below).
