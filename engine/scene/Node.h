@@ -266,24 +266,36 @@ protected:
     void updateCascadeColor();
     void updateAnchorPointInPoints();
 
-    Vec2 _position;
-    Vec2 _anchorPoint;
-    Vec2 _anchorPointInPoints;
-    Size _contentSize;
-    float _scaleX = 1.0f, _scaleY = 1.0f;
-    float _rotation = 0.0f;
+private:
+    // Restores (z, arrival) order: one pass that moves children a few places at most, the
+    // children that moved far are put back by binary search.
+    void sortChildren() const;
+
+    // Retained; read through getChildren() (which sorts first) wherever the order matters.
+    // Declared first, with the other fields the frame's scene walk and child ordering read, so
+    // that a node visited in a frame costs one or two cache lines, not five.
+    mutable std::vector<Node*> _children;
+    mutable bool _childrenUnsorted = false;
+
+protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
+    int _localZOrder = 0;
+    Node* _parent = nullptr;
+    Vec2 _position;
+    Vec2 _anchorPointInPoints;
+    float _scaleX = 1.0f, _scaleY = 1.0f;
+    float _rotation = 0.0f;
+    uint64_t _orderOfArrival = 0;
+    Vec2 _anchorPoint;
+    Size _contentSize;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
     Color3B _realColor = Color3B::WHITE, _displayedColor = Color3B::WHITE;
     bool _cascadeOpacityEnabled = false, _cascadeColorEnabled = false;
-    int _localZOrder = 0;
-    uint64_t _orderOfArrival = 0;
     int _tag = -1;
     std::string _name;
     Ref* _userObject = nullptr;
     void* _userData = nullptr;
-    Node* _parent = nullptr;
     bool _running = false;
     bool _transitionFinished = false;
     // Set while the parent runs this node's leaving hooks (guards a nested removal).
@@ -291,15 +303,6 @@ protected:
     std::function<void()> _onEnterCallback, _onExitCallback;
     std::function<void()> _onEnterTransitionDidFinishCallback, _onExitTransitionDidStartCallback;
     RefPtr<Ref> _glProgramState;  // a GLProgramState; released with the node
-
-private:
-    // Restores (z, arrival) order: one pass that moves children a few places at most, the
-    // children that moved far are put back by binary search.
-    void sortChildren() const;
-
-    // Retained; read through getChildren() (which sorts first) wherever the order matters.
-    mutable std::vector<Node*> _children;
-    mutable bool _childrenUnsorted = false;
 };
 
 }  // namespace engine
