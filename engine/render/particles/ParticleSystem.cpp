@@ -35,6 +35,7 @@ bool ParticleSystem::initWithTotalParticles(int total) {
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
+    _resting = false;
     scheduleUpdate();
 }
 
@@ -57,6 +58,10 @@ bool ParticleSystem::isBlendAdditive() const {
 }
 
 void ParticleSystem::resetSystem() {
+    // A resting system steps again from the next frame; one that left the scene (cleaned up)
+    // stays out of the frames until it is added again.
+    if (_resting && isRunning()) scheduleUpdate();
+    _resting = false;
     _isActive = true;
     _elapsed = 0;
     _emitCounter = 0;
@@ -216,6 +221,10 @@ void ParticleSystem::update(float dt) {
         retain();
         autorelease();
         removeFromParentAndCleanup(true);
+    } else if (isFinished() && isRunning()) {
+        // Nothing to age or emit until a reset: stepping it every frame would only cost.
+        unscheduleUpdate();
+        _resting = true;
     }
 }
 

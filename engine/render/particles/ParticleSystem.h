@@ -62,7 +62,9 @@ class ParticleSystem : public Node {
     void setAutoRemoveOnFinish(bool value) { _autoRemoveOnFinish = value; }
     bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
 
-    // One simulation step (called by the scheduler every frame while the node runs).
+    // One simulation step, called by the scheduler every frame while the node runs and has
+    // something to do: a finished system that stays on its parent leaves the frame until it is
+    // reset (an enemy's hit spark waits most of its life like that).
     void update(float dt) override;
     void onEnter() override;
 
@@ -196,6 +198,7 @@ class ParticleSystem : public Node {
     std::vector<Particle> _particles;
     bool _isActive = true;
     bool _autoRemoveOnFinish = false;
+    bool _resting = false; // finished, its frame step unscheduled until the next reset
     double _elapsed = 0;
     double _emitCounter = 0;
     Vec2 _emitReference; // placement reference for the particles emitted this frame

@@ -13,6 +13,7 @@
 #include "files/FileUtils.h"
 #include "render/particles/ParticleSystemQuad.h"
 #include "scene/Director.h"
+#include "sched/Scheduler.h"
 #include "scene/Scene.h"
 
 using engine::Node;
@@ -231,6 +232,48 @@ TEST_F(ParticleTest, RunsFromTheDirectorsFramesAndRemovesItselfThere) {
     EXPECT_EQ(ps->getElapsed(), 0.0);
     EXPECT_EQ(ps->getParticleCount(), 0);
     ps->release();
+    engine::Director::destroyInstance();
+}
+
+// A finished system kept on its parent leaves the frame's schedule; a reset, or being added
+// again, brings it back into the next frames.
+TEST_F(ParticleTest, FinishedSystemRestsUntilResetThenStepsAgain) {
+    engine::Director::destroyInstance();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scheduler* scheduler = director->getScheduler();
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    director->tick(0);
+    ParticleSystemQuad* ps = ParticleSystemQuad::create(definition(4, 0.25f, 0.25f));
+    scene->addChild(ps);
+    EXPECT_TRUE(scheduler->isUpdateScheduled(ps));
+    int frames = 0;
+    while (!ps->isFinished() && frames < 40) {
+        director->tick(kDt);
+        ++frames;
+    }
+    ASSERT_TRUE(ps->isFinished());
+    EXPECT_FALSE(scheduler->isUpdateScheduled(ps));
+    EXPECT_EQ(ps->getParent(), scene);
+
+    ps->resetSystem();
+    EXPECT_TRUE(scheduler->isUpdateScheduled(ps));
+    director->tick(kDt);
+    director->tick(kDt);
+    EXPECT_GT(ps->getParticleCount(), 0);
+    EXPECT_GT(ps->getElapsed(), 0.0);
+
+    // Taken off and put back while resting: entering schedules it again.
+    while (!ps->isFinished() && frames < 80) {
+        director->tick(kDt);
+        ++frames;
+    }
+    ASSERT_FALSE(scheduler->isUpdateScheduled(ps));
+    ps->retain();
+    ps->removeFromParentAndCleanup(false);
+    scene->addChild(ps);
+    ps->release();
+    EXPECT_TRUE(scheduler->isUpdateScheduled(ps));
     engine::Director::destroyInstance();
 }
 
