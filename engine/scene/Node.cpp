@@ -692,13 +692,15 @@ Rect Node::getBoundingBox() const {
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
     if (!_visible) return;
     const AffineTransform world = getNodeToParentTransform().then(parentTransform);
-    auto children = snapshot(getChildren());
+    // Drawing changes no child list, so the list is walked in place: copying it and retaining
+    // every child for the walk would write to every node of the scene in every frame.
+    const std::vector<Node*>& children = getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->_localZOrder < 0; ++i)
-        if (children[i]->_parent == this) children[i]->visit(renderer, world);
+        children[i]->visit(renderer, world);
     draw(renderer, world);
     for (; i < children.size(); ++i)
-        if (children[i]->_parent == this) children[i]->visit(renderer, world);
+        children[i]->visit(renderer, world);
 }
 
 void Node::draw(Renderer* renderer, const AffineTransform& worldTransform) {

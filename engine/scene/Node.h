@@ -266,27 +266,29 @@ protected:
     void updateCascadeColor();
     void updateAnchorPointInPoints();
 
+    // The fields the frame's scene walk and child ordering read are declared first, so that a
+    // node visited in a frame costs two cache lines, not five: the first holds the child list
+    // and what ordering it reads (z and arrival), the second the transform.
+    int _localZOrder = 0;
+
 private:
     // Restores (z, arrival) order: one pass that moves children a few places at most, the
     // children that moved far are put back by binary search.
     void sortChildren() const;
 
     // Retained; read through getChildren() (which sorts first) wherever the order matters.
-    // Declared first, with the other fields the frame's scene walk and child ordering read, so
-    // that a node visited in a frame costs one or two cache lines, not five.
     mutable std::vector<Node*> _children;
     mutable bool _childrenUnsorted = false;
 
 protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
-    int _localZOrder = 0;
     Node* _parent = nullptr;
+    uint64_t _orderOfArrival = 0;
     Vec2 _position;
     Vec2 _anchorPointInPoints;
     float _scaleX = 1.0f, _scaleY = 1.0f;
     float _rotation = 0.0f;
-    uint64_t _orderOfArrival = 0;
     Vec2 _anchorPoint;
     Size _contentSize;
     uint8_t _realOpacity = 255, _displayedOpacity = 255;
