@@ -6,7 +6,7 @@
 //     skills: an aura that pulses and an area that slows and hits) and 600 projectiles;
 //   - double: the heavy load twice over on a map twice as wide (same density).
 // Prints microseconds of the thread's CPU time per frame for each (the median of 200-frame
-// blocks, the lowest of five repetitions) and the ratios double / heavy and heavy / empty; then
+// blocks, the lowest of five repetitions, the repetitions of all loads interleaved) and the ratios double / heavy and heavy / empty; then
 // the heavy and double loads once more without any renderer (the units' figure: schedules and
 // actions, no drawing) and their ratio.
 //
@@ -20,8 +20,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "BattleHarness.h"
 #include "FrameBlocks.h"
@@ -274,7 +276,19 @@ BENCHMARK_CAPTURE(BM_BattleFrame, units_double, Load{"units double", 2, false})
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the five loads run in a random interleaved order, so that a busy spell
+    // of a shared machine weighs on every load alike instead of on the one that ran during it
+    // (the ratios compare loads measured minutes apart otherwise). A flag given on the command
+    // line still decides.
+    std::vector<char*> args(argv, argv + argc);
+    bool interleavingGiven = false;
+    for (int i = 1; i < argc; ++i)
+        interleavingGiven |= std::strncmp(argv[i], "--benchmark_enable_random_interleaving", 38) == 0;
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (!interleavingGiven) args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double empty = gMsPerFrame["empty"], heavy = gMsPerFrame["heavy"], twice = gMsPerFrame["double"];
