@@ -6,9 +6,9 @@
 //     skills: an aura that pulses and an area that slows and hits) and 600 projectiles;
 //   - double: the heavy load twice over on a map twice as wide (same density).
 // Prints microseconds of the thread's CPU time per frame for each (the median of 200-frame
-// blocks, the lowest of five repetitions, the repetitions of all loads interleaved) and the ratios double / heavy and heavy / empty; then
-// the heavy and double loads once more without any renderer (the units' figure: schedules and
-// actions, no drawing) and their ratio.
+// blocks, the lowest of five repetitions, the repetitions of all loads interleaved) and the
+// ratios double / heavy and heavy / empty; then the heavy and double loads once more without
+// any renderer (the units' figure: schedules and actions, no drawing) and their ratio.
 //
 // Enemies, towers and heroes are the real units (GameUnitFactory); heroes stand along a route and
 // fight the enemies passing them; projectiles are real through bullets on long flights, each

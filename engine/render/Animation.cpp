@@ -82,9 +82,11 @@ bool Animate::initWithAnimation(Animation* animation) {
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
+    // Found afresh at every start: a new target may sit where a freed one was.
+    _spriteOf = target;
+    _sprite = dynamic_cast<Sprite*>(target);
     _originalFrame.reset();
-    if (_animation->getRestoreOriginalFrame())
-        if (auto* s = dynamic_cast<Sprite*>(target)) _originalFrame = s->getSpriteFrame();
+    if (_sprite && _animation->getRestoreOriginalFrame()) _originalFrame = _sprite->getSpriteFrame();
     _nextFrame = 0;
     _executedLoops = 0;
     _currentFrame = -1;

@@ -80,8 +80,8 @@ private:
     std::size_t _nextFrame = 0;
     unsigned int _executedLoops = 0;
     int _currentFrame = -1;
-    // The target as a sprite, found again only when the target changes (a frame that shows no
-    // new picture does not read the sprite at all).
+    // The target as a sprite, found at each start and again only if the target changes (a frame
+    // that shows no new picture does not read the sprite at all).
     Node* _spriteOf = nullptr;
     Sprite* _sprite = nullptr;
 };

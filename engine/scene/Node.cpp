@@ -60,7 +60,7 @@ Node::~Node() {
         director->getScheduler()->unscheduleAllForTarget(this);
         director->getActionManager()->removeAllActionsFromTarget(this);
     }
-    for (Node* child : getChildren()) {
+    for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
     }

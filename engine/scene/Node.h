@@ -107,9 +107,9 @@ public:
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void addChild(Node* child, int localZOrder, const std::string& name);
-    // Sorted by (local z, order of arrival) at all times. A z change or an addition only marks
-    // the list; it is put in order when it is next read, so a child that changes z several
-    // times between two reads moves once.
+    // In (local z, order of arrival) order whenever it is read. A z change or an addition only
+    // marks the list; it is put in order when it is next read, so a child that changes z
+    // several times between two reads moves once.
     const std::vector<Node*>& getChildren() const {
         if (_childrenUnsorted) sortChildren();
         return _children;

@@ -58,10 +58,14 @@ void Scheduler::syncSlot(const Target& entry) {
     slot.flags = static_cast<uint8_t>((slot.flags & ~kManyTimers) | (entry.more.empty() ? 0 : kManyTimers));
 }
 
-void Scheduler::unregister(Target& entry) {
+void Scheduler::markGone(Target& entry) {
     entry.gone = true;
     _order[entry.slot].flags |= kGone;
     ++_goneTargets;
+}
+
+void Scheduler::unregister(Target& entry) {
+    markGone(entry);
     _targets.erase(entry.key);
 }
 
@@ -264,9 +268,7 @@ void Scheduler::unscheduleAll() {
     _targets.forEach([this](const void*, Target* entry) {
         removeAllTimers(*entry);
         entry->update = nullptr;
-        entry->gone = true;
-        _order[entry->slot].flags |= kGone;
-        ++_goneTargets;
+        markGone(*entry);
     });
     _targets.clear();
     for (Update* u : _updates) {

@@ -150,6 +150,8 @@ class Scheduler {
     Target* findTarget(const void* target) const;
     Timer* findTimer(const Target& entry, const std::string& key) const;
     Target& targetFor(void* target, bool paused);
+    // Flags the target for the walk and for freeing when _order is next closed up.
+    void markGone(Target& entry);
     void unregister(Target& entry);
     void dropIfEmpty(Target& entry);
     void addTimer(Target& entry, Timer* timer);
